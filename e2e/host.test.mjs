@@ -1,0 +1,99 @@
+// The real window, its bridge and the journal session, driven through WebKitWebDriver.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import { launch, makeHome, queueChoices, portalRequests } from "./lib/app.mjs";
+
+let app;
+let home;
+
+before(async () => {
+  home = makeHome("host");
+  app = await launch(home);
+});
+
+after(async () => {
+  await app?.quit();
+});
+
+test("the window shows the page at 1220 × 810 and refuses to shrink below 760 × 570", async () => {
+  const s = app.session;
+  assert.equal(await s.execute("return document.title"), "Lumeth Day");
+  assert.deepEqual(await s.execute("return [window.innerWidth, window.innerHeight]"), [1220, 810]);
+  assert.equal(await s.execute("return window.desktopHost"), true);
+  await s.call("POST", "/window/rect", { width: 500, height: 400 });
+  const [w, h] = await s.execute("return [window.innerWidth, window.innerHeight]");
+  assert.ok(w >= 760 && h >= 570, `shrunk to ${w} × ${h}`);
+  await s.call("POST", "/window/rect", { width: 1220, height: 810 });
+  await s.screenshot("host-window");
+});
+
+test("unknown names and bad arguments get the bridge's own errors", async () => {
+  const s = app.session;
+  assert.deepEqual(await s.invoke("save", {}), { err: "command save not found" });
+  const missing = await s.invoke("load", {});
+  assert.match(missing.err, /^invalid args `token` for command `load`/);
+  const wrongType = await s.invoke("link", { index: "0" });
+  assert.match(wrongType.err, /^invalid args `index` for command `link`/);
+  assert.deepEqual(await s.invoke("load", { token: "x" }), { err: "closed" });
+});
+
+test("the page can reach no network address", async () => {
+  let hits = 0;
+  const server = http.createServer((req, res) => {
+    hits++;
+    res.end("reached");
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const outcome = await app.session.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     fetch(arguments[0]).then((r) => r.text()).then((t) => done("fetched " + t), (e) => done("blocked"));`,
+    url,
+  );
+  server.close();
+  assert.equal(outcome, "blocked");
+  assert.equal(hits, 0);
+});
+
+test("a journal made through the portal loads, refreshes and resumes after a restart", async () => {
+  let s = app.session;
+  queueChoices(home, null);
+  assert.deepEqual(await s.invoke("choose", { mode: "new" }), { ok: null });
+
+  queueChoices(home, home.journals);
+  const opened = (await s.invoke("choose", { mode: "new" })).ok;
+  const root = path.join(home.journals, "Lumeth Day");
+  assert.equal(opened.path, root);
+  assert.deepEqual(opened.files, []);
+  assert.match(opened.token, /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+  const folderRequest = portalRequests(home).at(-1);
+  assert.equal(folderRequest.title, "");
+  assert.equal(folderRequest.options.directory, true);
+  assert.equal(folderRequest.options.filters, undefined);
+  assert.equal(folderRequest.options.current_folder, undefined);
+
+  const text = '---\nlumethday: 1\nuid: "0F8D5C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6"\n---\nУтро';
+  fs.mkdirSync(path.join(root, "Дни"));
+  fs.writeFileSync(path.join(root, "Дни/2026-12-18.md"), text);
+  const loaded = (await s.invoke("load", { token: opened.token, paths: [] })).ok;
+  assert.deepEqual(loaded.map((f) => [f.path, f.text]), [["Дни/2026-12-18.md", text]]);
+  assert.match(loaded[0].hash, /^[0-9a-f]{64}$/);
+  assert.deepEqual(await s.invoke("load", { token: "0" + opened.token.slice(1), paths: [] }), { err: "changed" });
+  const asked = (await s.invoke("changed", { token: opened.token, paths: ["Дни/2026-12-18.md", "Дни/gone.md"] })).ok;
+  assert.deepEqual(asked.map((f) => f.path), ["Дни/2026-12-18.md"]);
+  assert.deepEqual(await s.invoke("changed", { token: opened.token, paths: ["Вложения/x.png"] }), { err: "path" });
+
+  await s.execute("localStorage.setItem('kept', 'through a restart')");
+  s = await app.restart();
+  assert.equal(await s.execute("return localStorage.getItem('kept')"), "through a restart");
+  const resumed = (await s.invoke("choose", { mode: "resume" })).ok;
+  assert.equal(resumed.path, root);
+  assert.notEqual(resumed.token, opened.token);
+  assert.equal(resumed.files.length, 1);
+  assert.deepEqual(await s.invoke("load", { token: opened.token, paths: [] }), { err: "changed" });
+  assert.deepEqual(await s.invoke("choose", { mode: "close" }), { ok: null });
+  assert.deepEqual(await s.invoke("load", { token: resumed.token, paths: [] }), { err: "closed" });
+});

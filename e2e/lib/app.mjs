@@ -1,0 +1,251 @@
+// Starts the real program under Xvfb on a private session bus with the stand-in portal
+// and a recording xdg-open, and drives it through WebKitWebDriver.
+import { spawn, execFileSync } from "node:child_process";
+import fs from "node:fs";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repo = path.resolve(here, "../..");
+const portal = path.resolve(repo, "../shared/tools/fake-portal");
+const binary = process.env.LUMETH_BINARY ?? path.join(repo, "build/lumeth-day");
+export const artifacts = process.env.LUMETH_ARTIFACTS ?? path.join(repo, "build/artifacts");
+const appId = process.env.LUMETH_APP_ID ?? "day.lumeth.desktop";
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function until(what, test, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on("error", reject);
+  });
+}
+
+function freeDisplay() {
+  for (let n = 100 + Math.floor(Math.random() * 400); n < 1000; n++) {
+    if (!fs.existsSync(`/tmp/.X11-unix/X${n}`) && !fs.existsSync(`/tmp/.X${n}-lock`)) return n;
+  }
+  throw new Error("no free X display");
+}
+
+function start(command, args, env, logFile) {
+  const out = fs.openSync(logFile, "a");
+  const child = spawn(command, args, { env, stdio: ["ignore", out, out], detached: true });
+  child.on("error", () => {});
+  return child;
+}
+
+function stop(child) {
+  if (!child || child.exitCode !== null) return;
+  try {
+    process.kill(-child.pid, "SIGTERM");
+  } catch {
+    /* already gone */
+  }
+}
+
+// A temporary home for one run: data folder, journals, portal queue and log, opener log.
+export function makeHome(name) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `lumeth-e2e-${name}-`));
+  for (const sub of ["data", "bin", "journals", "logs"]) fs.mkdirSync(path.join(dir, sub));
+  const opener = path.join(dir, "bin", "xdg-open");
+  fs.writeFileSync(opener, `#!/bin/sh\nprintf '%s\\n' "$*" >> "${path.join(dir, "opened.log")}"\n`);
+  fs.chmodSync(opener, 0o755);
+  return {
+    dir,
+    data: path.join(dir, "data"),
+    journals: path.join(dir, "journals"),
+    dataFolder: path.join(dir, "data", appId),
+    queue: path.join(dir, "portal-queue"),
+    portalLog: path.join(dir, "portal.log"),
+    openedLog: path.join(dir, "opened.log"),
+    logs: path.join(dir, "logs"),
+  };
+}
+
+// Answers for the next chooser dialogs: a path picks it, null cancels.
+export function queueChoices(home, ...answers) {
+  const existing = fs.existsSync(home.queue) ? fs.readFileSync(home.queue, "utf8") : "";
+  const lines = existing ? existing.split("\n").filter((l, i, all) => l !== "" || i < all.length - 1) : [];
+  fs.writeFileSync(home.queue, [...lines, ...answers.map((a) => a ?? "")].join("\n") + "\n");
+}
+
+export function portalRequests(home) {
+  if (!fs.existsSync(home.portalLog)) return [];
+  return fs.readFileSync(home.portalLog, "utf8").trim().split("\n").filter(Boolean).map((l) => JSON.parse(l));
+}
+
+class Session {
+  constructor(base, id) {
+    this.base = base;
+    this.id = id;
+  }
+
+  async call(method, route, body) {
+    const response = await fetch(`${this.base}/session/${this.id}${route}`, {
+      method,
+      headers: { "content-type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const data = await response.json();
+    if (!response.ok) throw new Error(`${method} ${route}: ${JSON.stringify(data.value)}`);
+    return data.value;
+  }
+
+  execute(script, ...args) {
+    return this.call("POST", "/execute/sync", { script, args });
+  }
+
+  executeAsync(script, ...args) {
+    return this.call("POST", "/execute/async", { script, args });
+  }
+
+  // Calls a host command through the page's bridge: {ok: result} or {err: message}.
+  invoke(cmd, args) {
+    return this.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       window.webkit.messageHandlers.ipc.postMessage({cmd: arguments[0], args: arguments[1]})
+         .then((ok) => done({ok}), (e) => done({err: e instanceof Error ? e.message : String(e)}));`,
+      cmd,
+      args,
+    );
+  }
+
+  async waitFor(what, script, timeout = 20000, ...args) {
+    return until(what, () => this.execute(script, ...args), timeout);
+  }
+
+  async find(css) {
+    const found = await this.call("POST", "/element", { using: "css selector", value: css });
+    return Object.values(found)[0];
+  }
+
+  async click(css) {
+    const element = await this.find(css);
+    await this.call("POST", `/element/${element}/click`, {});
+  }
+
+  async keys(actions) {
+    await this.call("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions }] });
+    await this.call("DELETE", "/actions");
+  }
+
+  async screenshot(name) {
+    const data = await this.call("GET", "/screenshot");
+    fs.mkdirSync(artifacts, { recursive: true });
+    const file = path.join(artifacts, `${name}.png`);
+    fs.writeFileSync(file, Buffer.from(data, "base64"));
+    return file;
+  }
+}
+
+// One running program: Xvfb, a private bus with the portal, WebKitWebDriver and a session.
+export async function launch(home, { env: extra = {} } = {}) {
+  const display = freeDisplay();
+  const logFile = path.join(home.logs, "services.log");
+  const xvfb = start("Xvfb", [`:${display}`, "-screen", "0", "1600x1100x24", "-nolisten", "tcp"], process.env, logFile);
+  await until("Xvfb", () => fs.existsSync(`/tmp/.X11-unix/X${display}`));
+
+  const busSocket = path.join(home.dir, `bus-${display}`);
+  const busAddress = `unix:path=${busSocket}`;
+  const bus = start("dbus-daemon", ["--session", "--nofork", `--address=${busAddress}`], process.env, logFile);
+  await until("the session bus", () => fs.existsSync(busSocket));
+
+  const env = {
+    ...process.env,
+    DISPLAY: `:${display}`,
+    DBUS_SESSION_BUS_ADDRESS: busAddress,
+    XDG_DATA_HOME: home.data,
+    XDG_CACHE_HOME: path.join(home.dir, "cache"),
+    XDG_CONFIG_HOME: path.join(home.dir, "config"),
+    XDG_RUNTIME_DIR: home.dir,
+    PATH: `${path.join(home.dir, "bin")}:${process.env.PATH}`,
+    FAKE_PORTAL_QUEUE: home.queue,
+    FAKE_PORTAL_LOG: home.portalLog,
+    GTK_USE_PORTAL: "1",
+    NO_AT_BRIDGE: "1",
+    LANG: "ru_RU.UTF-8",
+    LANGUAGE: "ru",
+    ...extra,
+  };
+  const fake = start(portal, [], env, logFile);
+  await until("the portal", () => {
+    try {
+      const out = execFileSync(
+        "dbus-send",
+        ["--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+         "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.portal.Desktop"],
+        { env, encoding: "utf8" },
+      );
+      return out.includes("true");
+    } catch {
+      return false;
+    }
+  });
+
+  const port = await freePort();
+  const driver = start("WebKitWebDriver", [`--port=${port}`], env, path.join(home.logs, "driver.log"));
+  const base = `http://127.0.0.1:${port}`;
+  await until("WebKitWebDriver", async () => {
+    try {
+      return (await fetch(`${base}/status`)).ok;
+    } catch {
+      return false;
+    }
+  });
+
+  const app = {
+    home,
+    env,
+    session: null,
+    async open() {
+      const response = await fetch(`${base}/session`, {
+        method: "POST",
+        headers: { "content-type": "application/json" },
+        body: JSON.stringify({
+          capabilities: {
+            alwaysMatch: {
+              "webkitgtk:browserOptions": { binary, args: ["--automation"] },
+            },
+          },
+        }),
+      });
+      const data = await response.json();
+      if (!response.ok) throw new Error(`new session: ${JSON.stringify(data.value)}`);
+      this.session = new Session(base, data.value.sessionId);
+      await this.session.waitFor("the page", "return document.readyState === 'complete' && !!document.body");
+      return this.session;
+    },
+    async close() {
+      if (!this.session) return;
+      await this.session.call("DELETE", "").catch(() => {});
+      this.session = null;
+    },
+    async restart() {
+      await this.close();
+      return this.open();
+    },
+    async quit() {
+      await this.close();
+      for (const child of [driver, fake, bus, xvfb]) stop(child);
+    },
+  };
+  await app.open();
+  return app;
+}

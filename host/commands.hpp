@@ -1,0 +1,39 @@
+#pragma once
+// The eight host commands. Bodies take plain values and answer JSON or one error string,
+// so they run the same under the window and under the tests.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "result.hpp"
+#include "session.hpp"
+#include "shell/chooser.hpp"
+#include "vault.hpp"
+
+namespace host {
+
+using json = nlohmann::json;
+
+struct Host {
+  JournalState journal;
+  shell::Chooser& chooser;
+  fs::path data_dir;                                               // holds journal.json
+  std::function<void(const std::string& name, const json& payload)> emit;  // to the page, any thread
+  std::function<Result<void>(const std::string& target)> open;     // the desktop opener
+};
+
+Result<json> select_folder(Host& host, std::string_view mode);  // "choose"
+Result<json> load(Host& host, const std::string& token);
+Result<json> changed(Host& host, const std::string& token, const std::vector<std::string>& paths);
+Result<json> write(Host& host, const std::string& token, const std::vector<vault::File>& files);
+Result<json> history(Host& host, const std::string& token, const std::string& id);
+Result<json> pick(Host& host, const std::string& token, bool note);
+Result<json> show(Host& host, const std::string& token, bool attachments);
+Result<json> link(Host& host, std::uint64_t index);
+
+}  // namespace host

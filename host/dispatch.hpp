@@ -1,0 +1,22 @@
+#pragma once
+// The command table: names, argument checks, and which thread runs each command.
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "commands.hpp"
+#include "shell/workers.hpp"
+
+namespace host {
+
+using Reply = std::function<void(shell::Answer)>;
+using Runner = std::function<void(std::function<shell::Answer()> work, Reply reply)>;
+
+// Hands a call to one of the eight commands. Answers false, without replying, for a name
+// that is not ours, so the shell can answer with its own unknown-command error. Worker
+// commands go to run_blocking; the others run at once on the caller's thread.
+bool dispatch(Host& host, const std::string& name, const nlohmann::json& args, Reply reply,
+              const Runner& run_blocking);
+
+}  // namespace host

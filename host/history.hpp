@@ -1,0 +1,15 @@
+#pragma once
+// Earlier versions of one entry, kept under История/<UUID>/ by every save.
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "result.hpp"
+#include "vault.hpp"
+
+namespace vault {
+
+// Newest first; "path" of each record is the bare version file name.
+Result<std::vector<File>> history(const fs::path& root, std::string_view id);
+
+}  // namespace vault

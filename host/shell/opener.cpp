@@ -1,0 +1,68 @@
+#include "opener.hpp"
+
+#include <glib.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+namespace shell {
+
+namespace {
+
+// The desktop's own opener first, then the ones of particular desktops and of WSL.
+const std::vector<std::vector<std::string>> kOpeners = {
+    {"xdg-open"}, {"gio", "open"}, {"gnome-open"}, {"kde-open5"}, {"kde-open"}, {"wslview"}};
+
+std::string error_text(int code) {
+  return std::system_category().message(code) + " (os error " + std::to_string(code) + ")";
+}
+
+// GLib names why a program could not be started; the page gets the system's own text.
+std::string spawn_error_text(const GError* error) {
+  if (error->domain != G_SPAWN_ERROR) return error->message;
+  switch (error->code) {
+    case G_SPAWN_ERROR_NOENT: return error_text(ENOENT);
+    case G_SPAWN_ERROR_ACCES: return error_text(EACCES);
+    case G_SPAWN_ERROR_PERM: return error_text(EPERM);
+    case G_SPAWN_ERROR_NOEXEC: return error_text(ENOEXEC);
+    case G_SPAWN_ERROR_NOTDIR: return error_text(ENOTDIR);
+    case G_SPAWN_ERROR_LOOP: return error_text(ELOOP);
+    case G_SPAWN_ERROR_NAMETOOLONG: return error_text(ENAMETOOLONG);
+    case G_SPAWN_ERROR_ISDIR: return error_text(EISDIR);
+    default: return error->message;
+  }
+}
+
+// Runs one opener and waits for it; its output goes where ours goes, since a browser it
+// starts may keep that open long after the opener itself has exited.
+Result<void> run(const std::vector<std::string>& command, const std::string& target) {
+  std::vector<char*> argv;
+  for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(const_cast<char*>(target.c_str()));
+  argv.push_back(nullptr);
+  int status = 0;
+  GError* error = nullptr;
+  if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr,
+                    &status, &error)) {
+    std::string text = spawn_error_text(error);
+    g_error_free(error);
+    return fail(text);
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+  if (WIFSIGNALED(status)) return fail(command.front() + " was killed by signal " + std::to_string(WTERMSIG(status)));
+  return fail(command.front() + " exited with status " + std::to_string(WEXITSTATUS(status)));
+}
+
+}  // namespace
+
+Result<void> open_target(const std::string& target) {
+  Result<void> outcome = run(kOpeners.front(), target);
+  for (auto opener = kOpeners.begin() + 1; !outcome && opener != kOpeners.end(); ++opener) {
+    outcome = run(*opener, target);
+  }
+  return outcome;
+}
+
+}  // namespace shell

@@ -1,0 +1,228 @@
+#include "watcher.hpp"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace shell {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Content, name and removal changes only: opening, reading and closing unchanged files
+// must stay silent.
+constexpr std::uint32_t kEvents = IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM |
+                                  IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_CLOSE_WRITE;
+// A folder swapped for a symbolic link between listing and watching is never followed.
+constexpr std::uint32_t kMask = kEvents | IN_DONT_FOLLOW | IN_ONLYDIR;
+
+std::string error_text(int code) {
+  return std::system_category().message(code) + " (os error " + std::to_string(code) + ")";
+}
+
+// A folder that disappeared while it was being walked is simply not there to watch.
+bool vanished(int code) { return code == ENOENT || code == ENOTDIR; }
+
+bool under(const fs::path& path, const fs::path& folder) {
+  auto p = path.begin();
+  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+    if (p == path.end() || *p != *f) return false;
+  }
+  return true;
+}
+
+class InotifyWatcher final : public Watcher {
+ public:
+  InotifyWatcher(fs::path root, Handler handler, int inotify, int wake)
+      : root_(std::move(root)), handler_(std::move(handler)), inotify_(inotify), wake_(wake) {}
+
+  ~InotifyWatcher() override {
+    if (thread_.joinable()) {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
+      thread_.join();
+    }
+    close(inotify_);
+    close(wake_);
+  }
+
+  InotifyWatcher(const InotifyWatcher&) = delete;
+  InotifyWatcher& operator=(const InotifyWatcher&) = delete;
+
+  // Watches folder and every folder below it; 0 or the errno of the first failure.
+  // With found set, everything already inside is listed there, so that what appeared
+  // before the watches existed is still reported.
+  int watch_tree(const fs::path& folder, std::vector<fs::path>* found) {
+    std::vector<fs::path> pending{folder};
+    std::unordered_set<int> seen;  // a bind mount can show a folder inside itself
+    while (!pending.empty()) {
+      const fs::path current = std::move(pending.back());
+      pending.pop_back();
+      const int wd = inotify_add_watch(inotify_, current.c_str(), kMask);
+      if (wd < 0) {
+        const int code = errno;
+        if (current != folder && vanished(code)) continue;
+        return code;
+      }
+      if (!seen.insert(wd).second) continue;
+      // Re-watching a folder that was renamed answers its old descriptor: the new path wins.
+      folders_[wd] = current;
+      std::error_code error;
+      for (fs::directory_iterator it(current, error), end; !error && it != end; it.increment(error)) {
+        if (found) found->push_back(it->path());
+        std::error_code ignored;
+        if (it->status(ignored).type() == fs::file_type::directory) pending.push_back(it->path());
+      }
+      if (error && !vanished(error.value())) return error.value();
+    }
+    return 0;
+  }
+
+  void begin() { thread_ = std::thread([this] { run(); }); }
+
+ private:
+  struct Move {
+    std::uint32_t cookie;
+    fs::path path;
+    bool folder;
+  };
+
+  void run() {
+    alignas(inotify_event) char buffer[64 * 1024];
+    pollfd fds[2] = {{inotify_, POLLIN, 0}, {wake_, POLLIN, 0}};
+    for (;;) {
+      if (poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return report_error();
+      }
+      if (fds[1].revents != 0) return;
+      if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return report_error();
+      const ssize_t length = read(inotify_, buffer, sizeof buffer);
+      if (length < 0) {
+        if (errno == EAGAIN || errno == EINTR) continue;
+        return report_error();
+      }
+      for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        handle(*event);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+      // The kernel queues both halves of a rename together; a half left alone at the end
+      // of a read is a move out of the tree.
+      finish_move();
+    }
+  }
+
+  void report_error() {
+    pending_move_.reset();
+    handler_(WatchEvent{.error = true, .paths = {}});
+  }
+
+  void handle(const inotify_event& event) {
+    if (event.mask & IN_Q_OVERFLOW) {
+      // Creations and renames of folders may be among the lost events: watch anew.
+      watch_tree(root_, nullptr);
+      return report_error();
+    }
+    if (event.mask & IN_IGNORED) {
+      folders_.erase(event.wd);
+      return;
+    }
+    const auto watched = folders_.find(event.wd);
+    if (watched == folders_.end()) return;
+    const fs::path path = event.len > 0 ? watched->second / event.name : watched->second;
+    const bool folder = (event.mask & IN_ISDIR) != 0;
+
+    if ((event.mask & IN_MOVED_TO) && pending_move_ && pending_move_->cookie == event.cookie) {
+      fs::path old = std::move(pending_move_->path);
+      pending_move_.reset();
+      if (folder) rewatch(path, nullptr);
+      handler_(WatchEvent{.error = false, .paths = {std::move(old), path}});
+      return;
+    }
+    finish_move();
+    if (event.mask & IN_MOVED_FROM) {
+      pending_move_ = Move{event.cookie, path, folder};
+      return;
+    }
+    if (event.mask & IN_MOVED_TO) {
+      if (folder) rewatch(path, nullptr);
+      // Arrived from outside the tree: root's parent stands for the unknown old path.
+      handler_(WatchEvent{.error = false, .paths = {root_.parent_path(), path}});
+      return;
+    }
+    if (folder && (event.mask & IN_CREATE)) {
+      std::vector<fs::path> found;
+      rewatch(path, &found);
+      handler_(WatchEvent{.error = false, .paths = {path}});
+      for (auto& inside : found) handler_(WatchEvent{.error = false, .paths = {std::move(inside)}});
+      return;
+    }
+    handler_(WatchEvent{.error = false, .paths = {path}});
+  }
+
+  // A folder that appeared in the tree; when it cannot be watched, changes inside it
+  // would go unseen, so the handler is told to reload everything.
+  void rewatch(const fs::path& folder, std::vector<fs::path>* found) {
+    const int code = watch_tree(folder, found);
+    if (code != 0 && !vanished(code)) report_error();
+  }
+
+  // A rename whose other half never came: the name left the tree.
+  void finish_move() {
+    if (!pending_move_) return;
+    Move move = std::move(*pending_move_);
+    pending_move_.reset();
+    if (move.folder) unwatch(move.path);
+    handler_(WatchEvent{.error = false, .paths = {std::move(move.path)}});
+  }
+
+  void unwatch(const fs::path& folder) {
+    for (auto it = folders_.begin(); it != folders_.end();) {
+      if (under(it->second, folder)) {
+        inotify_rm_watch(inotify_, it->first);
+        it = folders_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  const fs::path root_;
+  const Handler handler_;
+  const int inotify_;
+  const int wake_;
+  std::unordered_map<int, fs::path> folders_;  // watch descriptor -> folder; watcher thread only
+  std::optional<Move> pending_move_;
+  std::thread thread_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<Watcher>> Watcher::start(const fs::path& root, Handler handler) {
+  const int inotify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (inotify < 0) return fail(error_text(errno));
+  const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wake < 0) {
+    const int code = errno;
+    close(inotify);
+    return fail(error_text(code));
+  }
+  auto watcher = std::make_unique<InotifyWatcher>(root, std::move(handler), inotify, wake);
+  if (const int code = watcher->watch_tree(root, nullptr)) return fail(error_text(code));
+  watcher->begin();
+  return std::unique_ptr<Watcher>(std::move(watcher));
+}
+
+}  // namespace shell

@@ -1,0 +1,27 @@
+#pragma once
+// A recursive folder watcher over inotify, on a thread of its own. Folders created
+// later are watched too; access-only notifications are never reported.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../result.hpp"
+
+namespace shell {
+
+struct WatchEvent {
+  bool error = false;               // queue overflow or a failing watcher: reload everything
+  std::vector<std::filesystem::path> paths;  // absolute paths, in the order reported
+};
+
+class Watcher {
+ public:
+  using Handler = std::function<void(const WatchEvent&)>;
+  // Fails when inotify cannot be started or the root cannot be watched.
+  static Result<std::unique_ptr<Watcher>> start(const std::filesystem::path& root, Handler handler);
+  virtual ~Watcher() = default;  // stops notifications and joins the thread
+};
+
+}  // namespace shell

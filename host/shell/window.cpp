@@ -1,0 +1,211 @@
+#include "shell/window.hpp"
+
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+
+#include "config.hpp"
+#include "shell/resources.hpp"
+
+namespace shell {
+
+namespace {
+
+constexpr const char* scheme = "lumeth";
+constexpr const char* origin = "lumeth://app/";
+constexpr const char* start_page = "lumeth://app/index.html";
+constexpr const char* security_policy =
+    "default-src 'self'; connect-src ipc:; img-src 'self' asset: data:; "
+    "style-src 'self' 'unsafe-inline'; object-src 'none'; frame-src 'none'";
+
+struct Shell {
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+  CommandHandler handler;
+};
+
+Shell shell_state;
+std::atomic<WebKitWebView*> live_view{nullptr};
+
+bool own_origin(const char* uri) { return uri && g_str_has_prefix(uri, origin); }
+
+void serve_resource(WebKitURISchemeRequest* request, gpointer) {
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  auto served = serve(path ? path : "");
+  if (!served) {
+    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", path ? path : "");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  const gsize size = served->bytes.size();
+  GBytes* bytes = g_bytes_new(served->bytes.data(), size);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+  webkit_uri_scheme_response_set_content_type(response, served->mime.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Security-Policy", security_policy);
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+void answer(WebKitScriptMessageReply* reply, JSCContext* context, const Answer& result) {
+  if (result) {
+    const std::string text = result->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    JSCValue* value = jsc_value_new_from_json(context, text.c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+  } else {
+    webkit_script_message_reply_return_error_message(reply, result.error().c_str());
+  }
+  webkit_script_message_reply_unref(reply);
+  g_object_unref(context);
+}
+
+// The bridge answers only the app's own page: other origins never get this far because
+// navigation to them is refused, and frames are forbidden by the security policy.
+gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
+  if (!own_origin(webkit_web_view_get_uri(shell_state.view))) {
+    webkit_script_message_reply_return_error_message(reply, "the bridge answers only the app's own page");
+    return TRUE;
+  }
+  nlohmann::json message;
+  if (jsc_value_is_object(value)) {
+    char* text = jsc_value_to_json(value, 0);
+    message = nlohmann::json::parse(text ? text : "null", nullptr, false);
+    g_free(text);
+  }
+  if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
+    webkit_script_message_reply_return_error_message(reply, "invalid message: expected {cmd, args}");
+    return TRUE;
+  }
+  const std::string name = message["cmd"].get<std::string>();
+  const nlohmann::json args = message.value("args", nlohmann::json::object());
+  JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
+  webkit_script_message_reply_ref(reply);
+  const bool handled = shell_state.handler(
+      name, args, [reply, context](Answer result) { answer(reply, context, result); });
+  if (!handled) answer(reply, context, fail("command " + name + " not found"));
+  return TRUE;
+}
+
+gboolean on_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    WebKitURIRequest* request =
+        webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(navigation));
+    if (!own_origin(webkit_uri_request_get_uri(request))) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+WebKitWebView* on_automation_view(WebKitAutomationSession*, gpointer) { return shell_state.view; }
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, std::string(config::product).c_str());
+  webkit_application_info_set_version(info, 1, 9, 0);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_view), nullptr);
+}
+
+WebKitWebContext* make_context(const WindowOptions& options) {
+  const std::string data = options.data_dir.string();
+  const std::string cache = (options.data_dir / "cache").string();
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+  g_object_unref(manager);
+  webkit_web_context_register_uri_scheme(context, scheme, serve_resource, nullptr, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
+  webkit_web_context_set_automation_allowed(context, options.automation);
+  if (options.automation) g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), nullptr);
+  return context;
+}
+
+WebKitUserContentManager* make_bridge() {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  const char* const allow[] = {"lumeth://app/*", nullptr};
+  WebKitUserScript* marker =
+      webkit_user_script_new("window.desktopHost = true;", WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(content, marker);
+  webkit_user_script_unref(marker);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "ipc", nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::ipc", G_CALLBACK(on_message), nullptr);
+  return content;
+}
+
+}  // namespace
+
+void open_window(const WindowOptions& options, CommandHandler handler) {
+  shell_state.handler = std::move(handler);
+  WebKitWebContext* context = make_context(options);
+  WebKitUserContentManager* content = make_bridge();
+  shell_state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                                  "user-content-manager", content, "is-controlled-by-automation",
+                                                  options.automation ? TRUE : FALSE, nullptr));
+  g_object_unref(content);
+  g_object_unref(context);
+
+  WebKitSettings* settings = webkit_web_view_get_settings(shell_state.view);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+#ifndef NDEBUG
+  webkit_settings_set_enable_developer_extras(settings, TRUE);
+#endif
+  g_signal_connect(shell_state.view, "decide-policy", G_CALLBACK(on_policy), nullptr);
+  g_signal_connect(shell_state.view, "create", G_CALLBACK(on_create), nullptr);
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  shell_state.window = window;
+  gtk_widget_set_name(window, "main");
+  gtk_window_set_title(GTK_WINDOW(window), std::string(config::product).c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), 1220, 810);
+  GdkGeometry hints{};
+  hints.min_width = 760;
+  hints.min_height = 570;
+  gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell_state.view));
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+  // Files dropped onto the window are neither opened nor allowed to navigate the view.
+  gtk_drag_dest_unset(GTK_WIDGET(shell_state.view));
+  live_view.store(shell_state.view);
+  webkit_web_view_load_uri(shell_state.view, start_page);
+  gtk_widget_show_all(window);
+  gtk_widget_grab_focus(GTK_WIDGET(shell_state.view));
+}
+
+void emit_event(const std::string& name, const nlohmann::json& payload) {
+  const std::string script = "window.dispatchEvent(new CustomEvent(" + nlohmann::json("host:" + name).dump() +
+                             ", {detail: " + payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "}));";
+  auto* copy = new std::string(script);
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        auto* text = static_cast<std::string*>(data);
+        if (WebKitWebView* view = live_view.load())
+          webkit_web_view_evaluate_javascript(view, text->c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+        return G_SOURCE_REMOVE;
+      },
+      copy, [](gpointer data) { delete static_cast<std::string*>(data); });
+}
+
+}  // namespace shell

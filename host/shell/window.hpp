@@ -1,0 +1,29 @@
+#pragma once
+// The one window: a GTK window holding the web view that shows the embedded UI, and the
+// page bridge (commands with promise replies, host events).
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "workers.hpp"
+
+namespace shell {
+
+// Answers false for a command name it does not know.
+using CommandHandler =
+    std::function<bool(const std::string& name, const nlohmann::json& args, std::function<void(Answer)> reply)>;
+
+struct WindowOptions {
+  std::filesystem::path data_dir;  // local storage and caches of the web view
+  bool automation = false;         // let WebKitWebDriver drive the view
+};
+
+// Builds and shows the window; must run on the main thread after gtk_init.
+void open_window(const WindowOptions& options, CommandHandler handler);
+
+// Dispatches "host:<name>" with the payload as detail in the page; callable from any thread.
+void emit_event(const std::string& name, const nlohmann::json& payload);
+
+}  // namespace shell

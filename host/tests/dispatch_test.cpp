@@ -1,0 +1,91 @@
+// The command table: which names are ours, argument checks before any work, and which
+// commands go to the worker pool.
+#include "dispatch.hpp"
+
+#include <gtest/gtest.h>
+
+#include "scripted_chooser.hpp"
+#include "temp_folder.hpp"
+
+namespace {
+
+using host::json;
+
+struct Dispatch : ::testing::Test {
+  TempFolder place;
+  ScriptedChooser chooser;
+  host::Host app{{}, chooser, place.root / "data", [](const std::string&, const json&) {},
+                 [](const std::string&) -> Result<void> { return {}; }};
+  int blocking = 0;
+
+  // Runs the call; worker commands are counted and run inline.
+  std::optional<shell::Answer> call(const std::string& name, const json& args) {
+    std::optional<shell::Answer> answer;
+    const host::Runner runner = [this](std::function<shell::Answer()> work, host::Reply reply) {
+      ++blocking;
+      reply(work());
+    };
+    const bool handled = host::dispatch(app, name, args, [&](shell::Answer a) { answer = std::move(a); }, runner);
+    EXPECT_EQ(handled, answer.has_value());
+    return answer;
+  }
+};
+
+TEST_F(Dispatch, NamesThatAreNotOursAreLeftToTheShell) {
+  for (const char* name : {"save", "loads", "", "plugin:updater|check", "LOAD", "historyx"})
+    EXPECT_FALSE(call(name, json::object())) << name;
+}
+
+TEST_F(Dispatch, BadArgumentsAreRefusedBeforeTheCommandRuns) {
+  struct Case {
+    const char* name;
+    json args;
+    const char* key;
+  };
+  const std::vector<Case> cases = {
+      {"choose", json::object(), "mode"},
+      {"choose", {{"mode", 1}}, "mode"},
+      {"load", {{"token", nullptr}}, "token"},
+      {"changed", {{"token", "t"}, {"paths", "Дни/a.md"}}, "paths"},
+      {"changed", {{"token", "t"}, {"paths", {1}}}, "paths"},
+      {"write", {{"token", "t"}, {"files", {{{"path", "Дни/a.md"}}}}}, "files"},
+      {"write", {{"token", "t"}, {"files", {{{"path", "Дни/a.md"}, {"text", "x"}, {"hash", 3}}}}}, "files"},
+      {"pick", {{"token", "t"}, {"note", "yes"}}, "note"},
+      {"history", {{"token", "t"}}, "id"},
+      {"show", {{"token", "t"}, {"attachments", 0}}, "attachments"},
+      {"link", {{"index", -1}}, "index"},
+      {"link", {{"index", 1.5}}, "index"},
+      {"link", json::array(), "index"},
+  };
+  for (const auto& c : cases) {
+    auto answer = call(c.name, c.args);
+    ASSERT_TRUE(answer) << c.name;
+    ASSERT_FALSE(*answer) << c.name << " " << c.args.dump();
+    const std::string prefix = std::string("invalid args `") + c.key + "` for command `" + c.name + "`";
+    EXPECT_EQ(answer->error().rfind(prefix, 0), 0u) << answer->error();
+  }
+  EXPECT_EQ(chooser.folders + chooser.files, 0) << "no command ran";
+}
+
+TEST_F(Dispatch, DiskAndDialogCommandsRunOnWorkers) {
+  const std::vector<std::pair<const char*, json>> worker = {
+      {"choose", {{"mode", "close"}}},
+      {"load", {{"token", "t"}, {"paths", json::array()}}},
+      {"changed", {{"token", "t"}, {"paths", json::array()}}},
+      {"write", {{"token", "t"}, {"files", json::array()}}},
+      {"pick", {{"token", "t"}, {"note", true}}},
+  };
+  const std::vector<std::pair<const char*, json>> main_thread = {
+      {"history", {{"token", "t"}, {"id", "x"}}},
+      {"show", {{"token", "t"}, {"attachments", false}}},
+      {"link", {{"index", 9}}},
+  };
+  for (const auto& [name, args] : worker) ASSERT_TRUE(call(name, args)) << name;
+  EXPECT_EQ(blocking, 5);
+  for (const auto& [name, args] : main_thread) ASSERT_TRUE(call(name, args)) << name;
+  EXPECT_EQ(blocking, 5);
+  EXPECT_EQ(call("link", {{"index", 9}})->error(), "link");
+  EXPECT_EQ(call("load", {{"token", "t"}})->error(), "closed") << "load ignores a missing paths";
+}
+
+}  // namespace

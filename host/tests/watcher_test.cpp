@@ -1,0 +1,187 @@
+#include "shell/watcher.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <future>
+#include <mutex>
+
+#include "temp_folder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell::WatchEvent;
+using shell::Watcher;
+
+constexpr auto kPatience = std::chrono::seconds(20);
+
+// Collects what the watcher thread reports and lets a test wait for one report.
+class Recorder {
+ public:
+  Watcher::Handler handler() {
+    return [this](const WatchEvent& event) {
+      std::lock_guard lock(mutex_);
+      events_.push_back(event);
+      arrived_.notify_all();
+    };
+  }
+
+  // Waits for an event whose paths satisfy match; false when none came in time.
+  template <class Match>
+  bool wait_for(Match match) {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, kPatience, [&] {
+      for (const auto& event : events_) {
+        if (!event.error && match(event.paths)) return true;
+      }
+      return false;
+    });
+  }
+
+  bool wait_for_path(const fs::path& path) {
+    return wait_for([&](const std::vector<fs::path>& paths) { return std::ranges::find(paths, path) != paths.end(); });
+  }
+
+  bool saw_path(const fs::path& path) {
+    std::lock_guard lock(mutex_);
+    for (const auto& event : events_) {
+      if (std::ranges::find(event.paths, path) != event.paths.end()) return true;
+    }
+    return false;
+  }
+
+  void clear() {
+    std::lock_guard lock(mutex_);
+    events_.clear();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::vector<WatchEvent> events_;
+};
+
+void append(const fs::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::app);
+  out << text;
+}
+
+struct WatcherTest : ::testing::Test {
+  TempFolder journal;
+  Recorder recorder;
+  std::unique_ptr<Watcher> watcher;
+
+  void start() {
+    auto started = Watcher::start(journal.root, recorder.handler());
+    ASSERT_TRUE(started) << started.error();
+    watcher = std::move(*started);
+  }
+
+  // Inotify keeps events in order: once a later change arrived, an earlier one would have.
+  void settle() {
+    const fs::path marker = journal.root / "marker";
+    append(marker, "x");
+    ASSERT_TRUE(recorder.wait_for_path(marker));
+  }
+};
+
+TEST_F(WatcherTest, ReportsEditsAndDeletionsInFoldersPresentAtStart) {
+  journal.put("Дни/2025-03-14.md", "one");
+  journal.put("Дела/a.md", "task");
+  start();
+
+  append(journal.root / "Дни/2025-03-14.md", "two");
+  EXPECT_TRUE(recorder.wait_for_path(journal.root / "Дни/2025-03-14.md"));
+
+  fs::remove(journal.root / "Дела/a.md");
+  EXPECT_TRUE(recorder.wait_for_path(journal.root / "Дела/a.md"));
+}
+
+TEST_F(WatcherTest, WatchesFoldersCreatedLater) {
+  start();
+  fs::create_directories(journal.root / "new/deep");
+  journal.put("new/deep/x.md", "first");
+  const fs::path file = journal.root / "new/deep/x.md";
+  ASSERT_TRUE(recorder.wait_for_path(file));
+
+  // The first report may have come from looking inside the new folder; this one can only
+  // come from a watch on it.
+  recorder.clear();
+  append(file, "second");
+  EXPECT_TRUE(recorder.wait_for_path(file));
+}
+
+TEST_F(WatcherTest, OpeningAndReadingReportsNothing) {
+  journal.put("Дни/a.md", "text");
+  start();
+
+  std::ifstream in(journal.root / "Дни/a.md");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const auto listed = std::distance(fs::directory_iterator(journal.root / "Дни"), fs::directory_iterator());
+  settle();
+
+  EXPECT_EQ(text, "text");
+  EXPECT_EQ(listed, 1);
+  EXPECT_FALSE(recorder.saw_path(journal.root / "Дни/a.md"));
+  EXPECT_FALSE(recorder.saw_path(journal.root / "Дни"));
+}
+
+TEST_F(WatcherTest, RenamesCarryBothPathsAndRenamedFoldersStayWatched) {
+  journal.put("Дни/a.md", "text");
+  journal.put("old/inner/keep.txt", "text");
+  start();
+
+  fs::rename(journal.root / "Дни/a.md", journal.root / "Дни/b.md");
+  EXPECT_TRUE(recorder.wait_for([&](const std::vector<fs::path>& paths) {
+    return paths == std::vector<fs::path>{journal.root / "Дни/a.md", journal.root / "Дни/b.md"};
+  }));
+
+  fs::rename(journal.root / "old", journal.root / "renamed");
+  ASSERT_TRUE(recorder.wait_for_path(journal.root / "renamed"));
+  journal.put("renamed/inner/x.md", "text");
+  EXPECT_TRUE(recorder.wait_for_path(journal.root / "renamed/inner/x.md"));
+  EXPECT_FALSE(recorder.saw_path(journal.root / "old/inner/x.md"));
+}
+
+TEST_F(WatcherTest, MovesFromOutsideComeWithAnOldPathOutsideRoot) {
+  TempFolder elsewhere;
+  elsewhere.put("c.md", "text");
+  fs::create_directories(journal.root / "Дни");
+  start();
+
+  fs::rename(elsewhere.root / "c.md", journal.root / "Дни/c.md");
+  EXPECT_TRUE(recorder.wait_for([&](const std::vector<fs::path>& paths) {
+    return paths == std::vector<fs::path>{journal.root.parent_path(), journal.root / "Дни/c.md"};
+  }));
+}
+
+TEST_F(WatcherTest, DoesNotFollowSymbolicLinks) {
+  TempFolder elsewhere;
+  fs::create_directory_symlink(elsewhere.root, journal.root / "link");
+  start();
+
+  elsewhere.put("outside.md", "text");
+  settle();
+  EXPECT_FALSE(recorder.saw_path(journal.root / "link/outside.md"));
+  EXPECT_FALSE(recorder.saw_path(elsewhere.root / "outside.md"));
+}
+
+TEST_F(WatcherTest, StopsWhenDestroyed) {
+  start();
+  auto stopped = std::async(std::launch::async, [&] { watcher.reset(); });
+  EXPECT_EQ(stopped.wait_for(kPatience), std::future_status::ready);
+}
+
+TEST(WatcherStart, FailsOnAMissingFolder) {
+  TempFolder journal;
+  auto started = Watcher::start(journal.root / "missing", [](const WatchEvent&) {});
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.error(), "No such file or directory (os error 2)");
+}
+
+}  // namespace
