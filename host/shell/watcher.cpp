@@ -82,7 +82,7 @@ class InotifyWatcher final : public Watcher {
       for (fs::directory_iterator it(current, error), end; !error && it != end; it.increment(error)) {
         if (found) found->push_back(it->path());
         std::error_code ignored;
-        if (it->status(ignored).type() == fs::file_type::directory) pending.push_back(it->path());
+        if (it->symlink_status(ignored).type() == fs::file_type::directory) pending.push_back(it->path());
       }
       if (error && !vanished(error.value())) return error.value();
     }
@@ -132,6 +132,7 @@ class InotifyWatcher final : public Watcher {
   void handle(const inotify_event& event) {
     if (event.mask & IN_Q_OVERFLOW) {
       // Creations and renames of folders may be among the lost events: watch anew.
+      finish_move();
       watch_tree(root_, nullptr);
       return report_error();
     }

@@ -18,6 +18,7 @@ struct WatchEvent {
 
 class Watcher {
  public:
+  // Called on the watcher's own thread, one event at a time; it must not destroy the watcher.
   using Handler = std::function<void(const WatchEvent&)>;
   // Fails when inotify cannot be started or the root cannot be watched.
   static Result<std::unique_ptr<Watcher>> start(const std::filesystem::path& root, Handler handler);
