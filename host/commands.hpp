@@ -17,7 +17,7 @@
 
 namespace host {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 struct Host {
   JournalState journal;

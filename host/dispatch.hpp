@@ -16,7 +16,7 @@ using Runner = std::function<void(std::function<shell::Answer()> work, Reply rep
 // Hands a call to one of the eight commands. Answers false, without replying, for a name
 // that is not ours, so the shell can answer with its own unknown-command error. Worker
 // commands go to run_blocking; the others run at once on the caller's thread.
-bool dispatch(Host& host, const std::string& name, const nlohmann::json& args, Reply reply,
+bool dispatch(Host& host, const std::string& name, const nlohmann::ordered_json& args, Reply reply,
               const Runner& run_blocking);
 
 }  // namespace host

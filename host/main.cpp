@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     shell::run_blocking(std::move(work), std::move(reply));
   };
   shell::open_window({context.data_dir, automation},
-                     [workers](const std::string& name, const nlohmann::json& args, host::Reply reply) {
+                     [workers](const std::string& name, const nlohmann::ordered_json& args, host::Reply reply) {
                        return host::dispatch(app, name, args, std::move(reply), workers);
                      });
   gtk_main();

@@ -1,5 +1,7 @@
 #include "vault.hpp"
 
+#include <locale.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <glib.h>
@@ -33,6 +35,10 @@ std::size_t leading_space(std::string_view s) {
 }
 
 std::size_t trailing_space(std::string_view s) {
+  if (s.empty()) return 0;
+  // Most names end in a plain letter or digit, which no white-space encoding ends with.
+  const auto last = static_cast<unsigned char>(s.back());
+  if (last < 0x80 && last != ' ' && (last < '\t' || last > '\r')) return 0;
   for (auto space : white_space) {
     if (s.ends_with(space)) return space.size();
   }
@@ -87,20 +93,23 @@ bool is_entry_path(std::string_view rel) {
          name.find('/') == std::string_view::npos && name.ends_with(".md");
 }
 
-// Builds root + rel into `out`, checking every component on the way. The caller's buffer is
-// reused across a scan so that checking an entry path allocates nothing.
-Result<void> join_checked(std::string_view root, std::string_view rel, std::string& out) {
+// The name rules every component must pass before the disk is asked about it.
+bool portable(std::string_view component) {
+  if (component.empty()) return false;
+  if (component.back() == ' ' || component.back() == '.') return false;
+  return !has_forbidden_character(component) && !is_device_name(component);
+}
+
+Result<std::string> join_checked(std::string_view root, std::string_view rel) {
   if (!valid_utf8(rel)) return fail("path");
-  out.assign(root);
+  std::string out(root);
   bool missing = false;
   std::size_t start = 0;
   for (;;) {
     const std::size_t slash = rel.find('/', start);
     const std::string_view component =
         rel.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-    if (component.empty()) return fail("path");
-    if (component.back() == ' ' || component.back() == '.') return fail("path");
-    if (has_forbidden_character(component) || is_device_name(component)) return fail("path");
+    if (!portable(component)) return fail("path");
     if (out.empty() || out.back() != '/') out += '/';
     out += component;
     // Below a missing component nothing exists, so there is nothing left to look at.
@@ -113,48 +122,60 @@ Result<void> join_checked(std::string_view root, std::string_view rel, std::stri
         return fail("link");
       }
     }
-    if (slash == std::string_view::npos) return {};
+    if (slash == std::string_view::npos) return out;
     start = slash + 1;
   }
 }
 
 struct Descriptor {
   int fd;
-  ~Descriptor() { close(fd); }
+  ~Descriptor() {
+    if (fd >= 0) close(fd);
+  }
 };
 
-// The whole file, or nothing when it does not exist. Only regular files are read: a FIFO or a
-// device at an entry path would block the command or never end.
-Result<std::optional<std::string>> load(const char* path) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) {
+// Whether a link as the last component of a path to read is followed or refused as "link".
+enum class Links { follow, refuse };
+
+// The whole file `name` (relative to `dir`, or a path with AT_FDCWD), or nothing when it does
+// not exist. Only regular files are read: a FIFO or a device would block the command or never
+// end.
+Result<std::optional<std::string>> load(int dir, const char* name, Links links) {
+  const int no_follow = links == Links::refuse ? O_NOFOLLOW : 0;
+  const Descriptor file{openat(dir, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | no_follow)};
+  if (file.fd < 0) {
     if (errno == ENOENT) return std::nullopt;
+    if (errno == ELOOP && links == Links::refuse) return fail("link");
     return fail(err(errno));
   }
-  const Descriptor guard{fd};
   struct stat info;
-  if (fstat(fd, &info) != 0) return fail(err(errno));
+  if (fstat(file.fd, &info) != 0) return fail(err(errno));
   if (S_ISDIR(info.st_mode)) return fail(err(EISDIR));
   if (!S_ISREG(info.st_mode)) return fail("path");
-  // One spare byte lets the end of the file show without growing the buffer.
-  std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+  // Asking for one byte more than the size lets a single read both fill the buffer and show
+  // the end: a regular file reads short only at its end, so a short read that brings exactly
+  // the size needs no second call to confirm. A file that grew or shrank meanwhile is read on
+  // until a read returns nothing.
+  const auto size = static_cast<std::size_t>(info.st_size);
+  std::string bytes(size + 1, '\0');
   std::size_t got = 0;
   for (;;) {
     if (got == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       return fail(err(errno));
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
+    if (got == size) break;
   }
   bytes.resize(got);
   return bytes;
 }
 
-Result<File> read_at(const char* abs, std::string rel) {
-  auto bytes = load(abs);
+Result<File> read_at(int dir, const char* name, Links links, std::string rel) {
+  auto bytes = load(dir, name, links);
   if (!bytes) return fail(std::move(bytes.error()));
   if (!*bytes) return fail(err(ENOENT));
   if (!valid_utf8(**bytes)) return fail(std::string(not_utf8));
@@ -168,16 +189,27 @@ struct CloseDirectory {
 using Directory = std::unique_ptr<DIR, CloseDirectory>;
 
 // Appends the entries of one folder, in directory order.
-Result<void> scan_folder(std::string_view root, std::string_view folder, std::string& abs,
-                         std::vector<File>& files) {
-  if (auto checked = join_checked(root, folder, abs); !checked) return checked;
+//
+// The folder is checked and opened once, and its files are opened relative to that handle, so
+// each entry costs what reading it costs. This gives the answers of checking every entry path
+// component by component: the folder cannot turn into a link under an open handle, an entry
+// name passes the same name rules, and a link in its place is refused when it is opened.
+Result<void> scan_folder(int root, std::string_view folder, std::vector<File>& files) {
+  const std::string folder_name(folder);
   struct stat info;
-  if (stat(abs.c_str(), &info) != 0) {
+  if (fstatat(root, folder_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return {};
     return fail(err(errno));
   }
-  const Directory dir(opendir(abs.c_str()));
-  if (!dir) return fail(err(errno));
+  if (S_ISLNK(info.st_mode)) return fail("link");
+  const int fd = openat(root, folder_name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return fail(errno == ELOOP ? std::string("link") : err(errno));
+  const Directory dir(fdopendir(fd));
+  if (!dir) {
+    const int error = errno;
+    close(fd);
+    return fail(err(error));
+  }
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(dir.get());
@@ -190,16 +222,15 @@ Result<void> scan_folder(std::string_view root, std::string_view folder, std::st
     if (!name.ends_with(".md")) continue;
     unsigned char type = entry->d_type;
     if (type == DT_UNKNOWN) {
-      if (fstatat(dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return fail(err(errno));
+      if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return fail(err(errno));
       type = IFTODT(info.st_mode);
     }
     if (type != DT_REG) continue;
+    if (!portable(name)) return fail("path");
     std::string rel;
     rel.reserve(folder.size() + 1 + name.size());
     rel.append(folder).append("/").append(name);
-    if (!is_entry_path(rel)) return fail("path");
-    if (auto checked = join_checked(root, rel, abs); !checked) return checked;
-    auto file = read_at(abs.c_str(), std::move(rel));
+    auto file = read_at(fd, entry->d_name, Links::refuse, std::move(rel));
     if (!file) return fail(std::move(file.error()));
     files.push_back(std::move(*file));
   }
@@ -207,21 +238,21 @@ Result<void> scan_folder(std::string_view root, std::string_view folder, std::st
 
 }  // namespace
 
-nlohmann::json to_json(const File& file) {
-  nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json to_json(const File& file) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
   out["path"] = file.path;
   out["text"] = file.text;
-  out["hash"] = file.hash && !file.hash->empty() ? nlohmann::json(*file.hash) : nlohmann::json(nullptr);
+  out["hash"] = file.hash && !file.hash->empty() ? nlohmann::ordered_json(*file.hash) : nlohmann::ordered_json(nullptr);
   return out;
 }
 
-nlohmann::json to_json(const std::vector<File>& files) {
-  nlohmann::json out = nlohmann::json::array();
+nlohmann::ordered_json to_json(const std::vector<File>& files) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
   for (const auto& file : files) out.push_back(to_json(file));
   return out;
 }
 
-Result<File> file_from_json(const nlohmann::json& value) {
+Result<File> file_from_json(const nlohmann::ordered_json& value) {
   if (!value.is_object()) return fail("invalid file record: expected an object");
   File file;
   for (auto [key, target] : {std::pair{"path", &file.path}, std::pair{"text", &file.text}}) {
@@ -239,9 +270,10 @@ Result<File> file_from_json(const nlohmann::json& value) {
 }
 
 std::string err(int errno_value) {
-  char buffer[256];
-  // The GNU strerror_r, which answers a pointer to the message.
-  const char* message = strerror_r(errno_value, buffer, sizeof buffer);
+  // System texts stay in English whatever locale the toolkit set, so the page and the
+  // tests see one wording.
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+  const char* message = strerror_l(errno_value, c_locale);
   return std::string(message) + " (os error " + std::to_string(errno_value) + ")";
 }
 
@@ -253,9 +285,9 @@ std::string err(const std::error_code& code) {
 }
 
 Result<fs::path> safe(const fs::path& root, std::string_view rel) {
-  std::string out;
-  if (auto checked = join_checked(root.native(), rel, out); !checked) return fail(std::move(checked.error()));
-  return fs::path(std::move(out));
+  auto joined = join_checked(root.native(), rel);
+  if (!joined) return fail(std::move(joined.error()));
+  return fs::path(std::move(*joined));
 }
 
 Result<fs::path> document(const fs::path& root, std::string_view rel) {
@@ -264,15 +296,18 @@ Result<fs::path> document(const fs::path& root, std::string_view rel) {
 }
 
 Result<std::vector<File>> scan(const fs::path& root) {
+  const Descriptor dir{open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd < 0) return fail(err(errno));
   std::vector<File> files;
-  std::string abs;
   for (const auto folder : entry_folders) {
-    if (auto done = scan_folder(root.native(), folder, abs, files); !done) return fail(std::move(done.error()));
+    if (auto done = scan_folder(dir.fd, folder, files); !done) return fail(std::move(done.error()));
   }
   return files;
 }
 
-Result<File> read(const fs::path& abs, std::string_view rel) { return read_at(abs.c_str(), std::string(rel)); }
+Result<File> read(const fs::path& abs, std::string_view rel) {
+  return read_at(AT_FDCWD, abs.c_str(), Links::follow, std::string(rel));
+}
 
 std::string hash(std::string_view bytes) {
   GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
@@ -286,26 +321,24 @@ bool valid_utf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
   while (p < end) {
-    // Plain ASCII, eight bytes at a time.
-    if (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, sizeof word);
-      if ((word & 0x8080808080808080ULL) == 0) {
-        p += 8;
-        continue;
-      }
-    }
     const unsigned char lead = *p;
     if (lead < 0x80) {
-      ++p;
+      // Plain ASCII, eight bytes at a time where it runs on.
+      std::uint64_t word = 0x80;
+      if (end - p >= 8) std::memcpy(&word, p, sizeof word);
+      p += (word & 0x8080808080808080ULL) == 0 ? 8 : 1;
+      continue;
+    }
+    // Two-byte letters (Cyrillic among them) are most of the rest.
+    if (lead >= 0xc2 && lead <= 0xdf) {
+      if (end - p < 2 || (p[1] & 0xc0) != 0x80) return false;
+      p += 2;
       continue;
     }
     // Table 3-7 of the Unicode standard: the allowed range of the second byte depends on the lead.
     std::size_t length;
     unsigned char low = 0x80, high = 0xbf;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-      length = 2;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
+    if (lead >= 0xe0 && lead <= 0xef) {
       length = 3;
       if (lead == 0xe0) low = 0xa0;
       if (lead == 0xed) high = 0x9f;
@@ -336,9 +369,9 @@ Result<Uuid> uid(std::string_view text) {
   if (!normal.starts_with(front_matter_start)) return fail("format");
   // The search starts at the marker line's own line feed, so an empty front matter closes at
   // once, as the page's reader sees it, instead of reaching into the body.
-  const std::size_t close = normal.find("\n---\n", front_matter_start.size() - 1);
-  if (close == std::string::npos) return fail("format");
-  std::string_view front = std::string_view(normal).substr(0, close);
+  const std::size_t closing = normal.find("\n---\n", front_matter_start.size() - 1);
+  if (closing == std::string::npos) return fail("format");
+  std::string_view front = std::string_view(normal).substr(0, closing);
   front.remove_prefix(std::min(front.size(), front_matter_start.size()));
   std::size_t start = 0;
   for (;;) {
@@ -358,6 +391,6 @@ Result<Uuid> uid(std::string_view text) {
   }
 }
 
-Result<std::optional<std::string>> previous(const fs::path& abs) { return load(abs.c_str()); }
+Result<std::optional<std::string>> previous(const fs::path& abs) { return load(AT_FDCWD, abs.c_str(), Links::follow); }
 
 }  // namespace vault

@@ -30,10 +30,10 @@ struct File {
   std::optional<std::string> hash;
 };
 
-nlohmann::json to_json(const File& file);
-nlohmann::json to_json(const std::vector<File>& files);
+nlohmann::ordered_json to_json(const File& file);
+nlohmann::ordered_json to_json(const std::vector<File>& files);
 // Reads "path" and "text" (required strings) and "hash" (string, null or missing).
-Result<File> file_from_json(const nlohmann::json& value);
+Result<File> file_from_json(const nlohmann::ordered_json& value);
 
 // "No such file or directory (os error 2)"
 std::string err(const std::error_code& code);

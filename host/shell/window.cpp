@@ -56,7 +56,7 @@ void serve_resource(WebKitURISchemeRequest* request, gpointer) {
 
 void answer(WebKitScriptMessageReply* reply, JSCContext* context, const Answer& result) {
   if (result) {
-    const std::string text = result->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string text = result->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     JSCValue* value = jsc_value_new_from_json(context, text.c_str());
     webkit_script_message_reply_return_value(reply, value);
     g_object_unref(value);
@@ -74,10 +74,10 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     webkit_script_message_reply_return_error_message(reply, "the bridge answers only the app's own page");
     return TRUE;
   }
-  nlohmann::json message;
+  nlohmann::ordered_json message;
   if (jsc_value_is_object(value)) {
     char* text = jsc_value_to_json(value, 0);
-    message = nlohmann::json::parse(text ? text : "null", nullptr, false);
+    message = nlohmann::ordered_json::parse(text ? text : "null", nullptr, false);
     g_free(text);
   }
   if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
@@ -85,7 +85,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     return TRUE;
   }
   const std::string name = message["cmd"].get<std::string>();
-  const nlohmann::json args = message.value("args", nlohmann::json::object());
+  const nlohmann::ordered_json args = message.value("args", nlohmann::ordered_json::object());
   JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
   webkit_script_message_reply_ref(reply);
   const bool handled = shell_state.handler(
@@ -193,9 +193,9 @@ void open_window(const WindowOptions& options, CommandHandler handler) {
   gtk_widget_grab_focus(GTK_WIDGET(shell_state.view));
 }
 
-void emit_event(const std::string& name, const nlohmann::json& payload) {
-  const std::string script = "window.dispatchEvent(new CustomEvent(" + nlohmann::json("host:" + name).dump() +
-                             ", {detail: " + payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "}));";
+void emit_event(const std::string& name, const nlohmann::ordered_json& payload) {
+  const std::string script = "window.dispatchEvent(new CustomEvent(" + nlohmann::ordered_json("host:" + name).dump() +
+                             ", {detail: " + payload.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "}));";
   auto* copy = new std::string(script);
   g_main_context_invoke_full(
       nullptr, G_PRIORITY_DEFAULT,

@@ -13,7 +13,7 @@ namespace shell {
 
 // Answers false for a command name it does not know.
 using CommandHandler =
-    std::function<bool(const std::string& name, const nlohmann::json& args, std::function<void(Answer)> reply)>;
+    std::function<bool(const std::string& name, const nlohmann::ordered_json& args, std::function<void(Answer)> reply)>;
 
 struct WindowOptions {
   std::filesystem::path data_dir;  // local storage and caches of the web view
@@ -24,6 +24,6 @@ struct WindowOptions {
 void open_window(const WindowOptions& options, CommandHandler handler);
 
 // Dispatches "host:<name>" with the payload as detail in the page; callable from any thread.
-void emit_event(const std::string& name, const nlohmann::json& payload);
+void emit_event(const std::string& name, const nlohmann::ordered_json& payload);
 
 }  // namespace shell

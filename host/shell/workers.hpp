@@ -8,7 +8,7 @@
 
 namespace shell {
 
-using Answer = Result<nlohmann::json>;
+using Answer = Result<nlohmann::ordered_json>;
 
 void run_blocking(std::function<Answer()> work, std::function<void(Answer)> done);
 

@@ -210,6 +210,12 @@ TEST(VaultRead, ReadsTextOrExplainsWhyNot) {
   EXPECT_EQ(file->text, with_nul);
   EXPECT_EQ(file->hash, vault::hash(with_nul));
 
+  // Paths reach read checked already; a file chosen for import may well be a link.
+  fs::create_symlink(journal.root / "Дни/nul.md", journal.root / "import.md");
+  const auto linked = vault::read(journal.root / "import.md", "import.md");
+  ASSERT_TRUE(linked) << linked.error();
+  EXPECT_EQ(linked->text, with_nul);
+
   EXPECT_EQ(outcome(vault::read(journal.root / "Дни/latin1.md", "x")), "stream did not contain valid UTF-8");
   EXPECT_EQ(outcome(vault::read(journal.root / "Дни/none.md", "x")), "No such file or directory (os error 2)");
   EXPECT_EQ(outcome(vault::read(journal.root / "Дни/folder.md", "x")), "Is a directory (os error 21)");
@@ -320,7 +326,7 @@ TEST(VaultErr, SystemErrorsCarryTheirNumber) {
 
 TEST(VaultJson, FileRecordsCrossTheBridge) {
   const vault::File stored{"Дни/a.md", "текст", vault::hash("текст")};
-  EXPECT_EQ(vault::to_json(stored), nlohmann::json::parse(R"({"path":"Дни/a.md","text":"текст","hash":")" +
+  EXPECT_EQ(vault::to_json(stored), nlohmann::ordered_json::parse(R"({"path":"Дни/a.md","text":"текст","hash":")" +
                                                          *stored.hash + "\"}"));
   EXPECT_EQ(vault::to_json(vault::File{"Дни/a.md", "", std::nullopt})["hash"], nullptr);
   EXPECT_EQ(vault::to_json(vault::File{"Дни/a.md", "", ""})["hash"], nullptr);
@@ -347,7 +353,7 @@ TEST(VaultJson, FileRecordsCrossTheBridge) {
       {R"({"path":"Дни/a.md","text":"x","hash":5})", "invalid type of `hash`: expected a string or null"},
   };
   for (const auto& [json, error] : cases) {
-    const auto file = vault::file_from_json(nlohmann::json::parse(json));
+    const auto file = vault::file_from_json(nlohmann::ordered_json::parse(json));
     EXPECT_EQ(outcome(file), error) << json;
     if (file) {
       EXPECT_EQ(file->hash, std::nullopt) << json;

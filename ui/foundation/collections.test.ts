@@ -1,0 +1,87 @@
+import { describe, expect, it } from "vitest";
+import { kindFolders, type EntryRecord, type Kind } from "./entries";
+import { session } from "./session.svelte";
+import { view, type PageId } from "./view.svelte";
+
+const entry = (kind: Kind, name: string, fields: Record<string, string> = {}): EntryRecord =>
+  ({ uid: name, title: name, $path: `${kindFolders[kind]}/${name}.md`, $kind: kind, $body: "", $hash: "h", ...fields }) as EntryRecord;
+const names = (records: readonly EntryRecord[]) => records.map((record) => record.uid);
+
+describe("derived collections", () => {
+  it("orders the Inbox by created, then title, then path, with the locale's collation", () => {
+    session.records = [
+      entry("task", "d", { created: "2026-03-01", title: "ёлка" }),
+      entry("task", "c", { created: "2026-03-01", title: "Яблоко" }),
+      entry("task", "b", { created: "2026-03-01", title: "ель" }),
+      entry("task", "a", { created: "2026-02-01", title: "я" }),
+      entry("task", "e", { title: "без даты создания" }),
+      entry("task", "f", { created: "2026-01-01", date: "2026-03-04" }),
+      entry("task", "g", { created: "2026-01-01", archived: "yes" }),
+    ];
+    expect(names(session.inboxItems)).toEqual(["e", "a", "d", "b", "c"]);
+    expect(names(session.activeTasks)).toEqual(["d", "c", "b", "a", "e", "f"]);
+  });
+
+  it("lists active projects and goals in journal order", () => {
+    session.records = [
+      entry("goal", "g2"),
+      entry("project", "p2"),
+      entry("project", "p1", { archived: "yes" }),
+      entry("goal", "g1"),
+      entry("project", "p3"),
+    ];
+    expect([names(session.projects), names(session.goals)]).toEqual([["p2", "p3"], ["g2", "g1"]]);
+  });
+
+  it.each<[string, string | undefined]>([
+    ["2026-03-05", "2026-03-03"],
+    ["2026-03-03", "2026-03-01"],
+    ["2026-03-01", undefined],
+  ])("the day before %s that was lived is %s", (day, previous) => {
+    session.records = ["2026-03-01", "2026-03-04", "2026-03-03", "2026-02-28", "2026-03-02"].map((date) =>
+      entry("day", date, date === "2026-03-04" || date === "2026-03-02" ? { planned: "yes" } : date === "2026-02-28" ? { archived: "yes" } : {}),
+    );
+    view.day = day;
+    expect(names(session.days)).toEqual(["2026-03-04", "2026-03-03", "2026-03-02", "2026-03-01"]);
+    expect(session.previousDay?.uid).toBe(previous);
+  });
+
+  it("splits the day's tasks into priorities and others, unfinished first", () => {
+    session.records = [
+      entry("task", "done main", { date: "2026-03-04", main: "yes", done: "yes" }),
+      entry("task", "other", { date: "2026-03-04" }),
+      entry("task", "main", { date: "2026-03-04", main: "yes" }),
+      entry("task", "done other", { date: "2026-03-04", done: "yes" }),
+      entry("task", "tomorrow", { date: "2026-03-05" }),
+      entry("task", "archived", { date: "2026-03-04", archived: "yes" }),
+    ];
+    view.day = "2026-03-04";
+    expect(names(session.dayTasks)).toEqual(["other", "main", "done main", "done other"]);
+    expect([names(session.dayPriorities), names(session.dayOthers)]).toEqual([
+      ["main", "done main"],
+      ["other", "done other"],
+    ]);
+  });
+
+  it("finds the day's entry, or offers an unsaved one", () => {
+    const saved = entry("day", "2026-03-04", { archived: "yes" });
+    session.records = [saved];
+    view.day = "2026-03-04";
+    expect(session.dayEntry).toBe(saved);
+    view.day = "2026-03-05";
+    expect(session.dayEntry).toMatchObject({ $path: "Дни/2026-03-05.md", title: "2026-03-05", $hash: null });
+  });
+
+  it.each<[PageId, string | undefined]>([
+    ["week", "Недели/2026-03-02.md"],
+    ["season", "Сезоны/2026-02-23.md"],
+    ["year", "Годы/2026.md"],
+    ["today", undefined],
+  ])("on the %s page the period entry is %s", (page, path) => {
+    session.records = [entry("season", "Начало", { date: "2026-01-05" }), entry("week", "2026-03-02")];
+    view.page = page;
+    view.day = "2026-03-04";
+    expect(session.periodKeys).toEqual({ week: "2026-03-02", season: "2026-02-23", year: "2026" });
+    expect(session.periodEntry?.$path).toBe(path);
+  });
+});

@@ -1,0 +1,111 @@
+import { kindFolders, serializeEntry, type EntryRecord, type File, type Kind } from "./entries";
+import type { Host } from "./host";
+
+let uids = 0;
+
+/** The path and text of an entry file, for filling a fake journal folder. */
+export function entryFile(kind: Kind, name: string, fields: Record<string, string> = {}, body = ""): [string, string] {
+  const uid = `00000000-0000-4000-8000-${(++uids).toString(16).padStart(12, "0")}`;
+  const record = { uid, title: name, ...fields, $path: `${kindFolders[kind]}/${name}.md`, $kind: kind, $body: body, $hash: null };
+  return [record.$path, serializeEntry(record as EntryRecord).text];
+}
+
+interface Call {
+  cmd: string;
+  args: Record<string, unknown>;
+}
+
+/**
+ * A journal folder and the host in front of it: answers the journal commands from an
+ * in-memory disk, checks write hashes as the real host does, and emits change events on
+ * request. Commands named in `holding` wait until `release` is called.
+ */
+export function fakeHost(files: Iterable<[string, string]> = []) {
+  const disk = new Map<string, { text: string; hash: string }>();
+  let version = 0;
+  const put = (path: string, text: string) => disk.set(path, { text, hash: `hash-${++version}` });
+  for (const [path, text] of files) put(path, text);
+  const listeners = new Set<(payload: unknown) => void>();
+  const calls: Call[] = [];
+  const held: (() => void)[] = [];
+  const holding = new Set<string>();
+  const state = { desktop: true, path: "/home/u/Дневник", token: "T1", cancel: false };
+
+  const file = (path: string): File => ({ path, text: disk.get(path)!.text, hash: disk.get(path)!.hash });
+
+  function answer(cmd: string, args: Record<string, unknown>): unknown {
+    switch (cmd) {
+      case "choose":
+        if (args.mode === "close" || state.cancel) return null;
+        return { files: [...disk.keys()].map(file), path: state.path, token: state.token };
+      case "load":
+        return [...disk.keys()].map(file);
+      case "changed":
+        return (args.paths as string[]).filter((path) => disk.has(path)).map(file);
+      case "write": {
+        const batch = args.files as File[];
+        for (const item of batch) {
+          if ((disk.get(item.path)?.hash ?? null) !== (item.hash ?? null)) throw `conflict ${item.path}`;
+        }
+        for (const item of batch) if (disk.get(item.path)?.text !== item.text) put(item.path, item.text);
+        return batch.map((item) => file(item.path));
+      }
+      default:
+        throw "unknown command";
+    }
+  }
+
+  const host: Host = {
+    invoke(cmd, args) {
+      calls.push({ cmd, args });
+      let outcome: () => unknown;
+      try {
+        const result = answer(cmd, args);
+        outcome = () => result;
+      } catch (error) {
+        outcome = () => {
+          throw error;
+        };
+      }
+      return new Promise((resolve, reject) => {
+        const settle = () => {
+          try {
+            resolve(outcome());
+          } catch (error) {
+            reject(error);
+          }
+        };
+        if (holding.has(cmd)) held.push(settle);
+        else settle();
+      });
+    },
+    listen(name, handler) {
+      if (name === "journal-change") listeners.add(handler);
+      return () => listeners.delete(handler);
+    },
+    inDesktopHost: () => state.desktop,
+  };
+
+  return {
+    host,
+    state,
+    calls,
+    holding,
+    disk,
+    /** Another program edits the folder. */
+    edit(path: string, text: string) {
+      put(path, text);
+    },
+    remove(path: string) {
+      disk.delete(path);
+    },
+    emit(token: string, paths: string[]) {
+      for (const listener of listeners) listener([token, paths]);
+    },
+    /** Answers the oldest held command. */
+    release() {
+      held.shift()?.();
+    },
+    commands: () => calls.map((call) => call.cmd),
+  };
+}

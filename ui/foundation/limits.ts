@@ -1,0 +1,44 @@
+import { isActive, type EntryRecord } from "./entries";
+
+const tooManyPriorities = "Выберите до трёх главных дел";
+const tooManyProjects = "Уже пять активных проектов";
+const tooManySeasonGoals = "На сезон можно выбрать до трёх целей.";
+
+function isPriority(record: EntryRecord): boolean {
+  return record.$kind === "task" && record.main === "yes" && !!record.date;
+}
+
+function isSeasonGoal(record: EntryRecord): boolean {
+  return record.$kind === "goal" && record.period === "Сезоны";
+}
+
+function countBy(counts: Map<string, number>, key: string): void {
+  counts.set(key, (counts.get(key) ?? 0) + 1);
+}
+
+/**
+ * Tests the journal as it would be after the batch. Archived batch records are never
+ * refused, so archiving is always possible. Returns the Russian source of the message.
+ */
+export function checkLimits(records: readonly EntryRecord[], batch: readonly EntryRecord[]): string | undefined {
+  const priorities = new Map<string, number>();
+  const seasonGoals = new Map<string, number>();
+  let projects = 0;
+  const count = (record: EntryRecord) => {
+    if (!isActive(record)) return;
+    if (isPriority(record)) countBy(priorities, record.date!);
+    else if (record.$kind === "project") projects++;
+    else if (isSeasonGoal(record)) countBy(seasonGoals, record.date ?? "");
+  };
+  // The journal as it would be after the batch, counted without building it.
+  const changed = new Map(batch.map((record) => [record.$path, record]));
+  for (const record of records) if (!changed.has(record.$path)) count(record);
+  changed.forEach(count);
+  for (const record of batch) {
+    if (!isActive(record)) continue;
+    if (isPriority(record) && priorities.get(record.date!)! > 3) return tooManyPriorities;
+    if (record.$kind === "project" && projects > 5) return tooManyProjects;
+    if (isSeasonGoal(record) && seasonGoals.get(record.date ?? "")! > 3) return tooManySeasonGoals;
+  }
+  return undefined;
+}

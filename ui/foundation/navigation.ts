@@ -1,0 +1,15 @@
+import { openJournal } from "./open";
+import { session } from "./session.svelte";
+import { hideSheet, showPage, view, type PageId } from "./view.svelte";
+
+/** Moves the view, unless no journal is open or a save or journal operation is under way. */
+export function navigate(page: PageId, date?: string): void {
+  if (!session.journalOpen || session.busy) return;
+  showPage(page, date);
+}
+
+/** The user's way out of a sheet; leaving the confirm sheet closes the empty journal. */
+export function closeSheet(): void {
+  if (view.sheet === "confirm") void openJournal("close");
+  else if (!session.busy) hideSheet();
+}

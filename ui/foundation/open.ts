@@ -1,0 +1,76 @@
+import { weekStart } from "./dates";
+import { anchorPath, isOldInboxItem, newEntry, parseFiles, type EntryRecord, type File } from "./entries";
+import { inDesktopHost, invoke } from "./host";
+import { prefs } from "./prefs.svelte";
+import { reportError } from "./report";
+import { saveBatch } from "./save";
+import { resetView, session } from "./session.svelte";
+import { translate } from "./translate";
+import { notify, openSheet, view } from "./view.svelte";
+
+export type OpenMode = "new" | "open" | "resume" | "close";
+
+/** The host's answer to a successful opening. */
+interface Opening {
+  files: File[];
+  path: string;
+  token: string;
+}
+
+/** The entry that fixes where the first season starts; its title is kept in today's language. */
+function anchorEntry(monday: string): EntryRecord {
+  return { ...newEntry("season", translate("Начало сезонов"), "Начало"), date: monday };
+}
+
+function openingBatch(mode: OpenMode, records: readonly EntryRecord[]): EntryRecord[] {
+  const batch: EntryRecord[] = [];
+  if (mode === "new" && !records.some((record) => record.$path === anchorPath)) {
+    batch.push(anchorEntry(weekStart(view.today)));
+  }
+  if (prefs.autoArchive) {
+    for (const record of records) if (isOldInboxItem(record, view.today)) batch.push({ ...record, archived: "yes" });
+  }
+  return batch;
+}
+
+/** Opens, creates, resumes or closes a journal; reports failures itself. */
+export async function openJournal(mode: OpenMode): Promise<void> {
+  if (!inDesktopHost()) {
+    notify(translate("Откройте приложение для компьютера"));
+    return;
+  }
+  if (session.busy || session.sample) return;
+  session.busy = true;
+  let batch: EntryRecord[] | undefined;
+  try {
+    const opening = await invoke<Opening | null>("choose", { mode });
+    if (mode === "close") {
+      resetView();
+      session.records = [];
+      session.path = "";
+      session.token = "";
+      session.skipped = 0;
+    } else if (opening) {
+      resetView();
+      const { records, skipped } = parseFiles(opening.files);
+      session.path = opening.path;
+      session.token = opening.token;
+      session.records = records;
+      session.skipped = skipped;
+      batch = openingBatch(mode, records);
+    }
+  } catch (error) {
+    reportError(error);
+  } finally {
+    session.busy = false;
+  }
+  if (!batch) return;
+  if (batch.length) await saveBatch(batch);
+  else if (!session.records.length) openSheet("confirm");
+  else if (session.skipped > 0) notify(translate("Не удалось прочитать часть записей. Проверьте «Моя папка»."));
+}
+
+/** "Начать" on the confirm sheet: the empty folder becomes a journal. */
+export function startJournal(): Promise<boolean> {
+  return saveBatch([anchorEntry(weekStart(view.day))]);
+}

@@ -1,0 +1,90 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { defaultPrefs, readPrefs } from "./prefs.svelte";
+
+describe("readPrefs", () => {
+  const defaults = defaultPrefs("ru-RU");
+
+  it("defaults follow the system language", () => {
+    expect(defaults).toEqual({
+      lang: "ru",
+      size: 14,
+      theme: "auto",
+      guide: true,
+      tips: true,
+      motion: true,
+      all: false,
+      width: 228,
+      autoArchive: false,
+      updates: true,
+      lesson: 0,
+    });
+    expect(defaultPrefs("en-US").lang).toBe("en");
+  });
+
+  it.each<[string, string | null, object]>([
+    ["nothing stored", null, defaults],
+    ["a record without updates gets the default", '{"size":16}', { ...defaults, size: 16 }],
+    ["stored values are used as they are", '{"size":40,"width":9,"lang":"ru","theme":"sepia"}', { ...defaults, size: 40, width: 9, theme: "sepia" }],
+    ["unknown keys are kept", '{"future":[1]}', { ...defaults, future: [1] }],
+    ["a stored language wins over the system's", '{"lang":"en"}', { ...defaults, lang: "en" }],
+    ["text that is no JSON", "{size:", defaults],
+    ["JSON that is no record", "[1,2]", defaults],
+    ["JSON null", "null", defaults],
+    ["a JSON number", "5", defaults],
+  ])("%s", (_name, stored, expected) => {
+    expect(readPrefs(stored, "ru-RU")).toEqual(expected);
+  });
+});
+
+/** Just enough of local storage and the root element. */
+function fakePage(stored: string | null) {
+  const storage = new Map<string, string>(stored === null ? [] : [["prefs", stored]]);
+  const attributes = new Map<string, string>();
+  const style = new Map<string, string>();
+  const classes = new Set<string>();
+  vi.stubGlobal("localStorage", {
+    getItem: (key: string) => storage.get(key) ?? null,
+    setItem: (key: string, value: string) => storage.set(key, value),
+  });
+  vi.stubGlobal("document", {
+    documentElement: {
+      setAttribute: (name: string, value: string) => attributes.set(name, value),
+      style: { setProperty: (name: string, value: string) => style.set(name, value) },
+      classList: { toggle: (name: string, on: boolean) => (on ? classes.add(name) : classes.delete(name)) },
+    },
+  });
+  return { storage, attributes, style, classes };
+}
+
+describe("the preferences of this page", () => {
+  beforeEach(() => vi.resetModules());
+  afterEach(() => vi.unstubAllGlobals());
+
+  it("loads from local storage and applies to the root element at start", async () => {
+    const page = fakePage('{"theme":"dark","size":17,"width":300,"motion":false,"lang":"ru"}');
+    const { prefs } = await import("./prefs.svelte");
+    expect(prefs).toMatchObject({ theme: "dark", size: 17, updates: true });
+    expect(Object.fromEntries(page.attributes)).toEqual({ lang: "ru", "data-theme": "dark" });
+    expect(Object.fromEntries(page.style)).toEqual({ "font-size": "17px", "--side": "300px" });
+    expect(page.classes.has("still")).toBe(true);
+  });
+
+  it("writes the whole record, unknown keys included, and applies each change at once", async () => {
+    const page = fakePage('{"future":"kept","size":20}');
+    const { prefs, setPref } = await import("./prefs.svelte");
+    setPref("motion", false);
+    setPref("width", 250);
+    expect(prefs.width).toBe(250);
+    expect(JSON.parse(page.storage.get("prefs")!)).toMatchObject({ future: "kept", size: 20, motion: false, width: 250, updates: true });
+    expect([page.style.get("--side"), page.classes.has("still")]).toEqual(["250px", true]);
+    setPref("motion", true);
+    expect(page.classes.has("still")).toBe(false);
+  });
+
+  it("starts with the defaults when the stored text cannot be read", async () => {
+    const page = fakePage("not json");
+    const { prefs } = await import("./prefs.svelte");
+    expect(prefs.size).toBe(14);
+    expect(page.storage.get("prefs")).toBe("not json");
+  });
+});

@@ -1,0 +1,89 @@
+import type { EntryRecord } from "./entries";
+import { refreshJournal } from "./refresh";
+import { resetView, session, type Snapshot } from "./session.svelte";
+import { showPage, tickFocus, view, type PageId } from "./view.svelte";
+
+/** Builds the sample journal for a date; the tour supplies the real one. */
+export type SampleJournal = (today: string) => EntryRecord[];
+
+const noSample: SampleJournal = () => [];
+
+function park(): Snapshot {
+  return {
+    rows: session.records,
+    path: session.path,
+    token: session.token,
+    day: view.day,
+    today: view.today,
+    page: view.page,
+    selected: view.selected,
+    focus: view.focus && { ...view.focus },
+    drafts: Object.fromEntries(Object.entries(view.drafts).map(([day, drafts]) => [day, { ...drafts }])),
+    intent: view.intent,
+    first: view.first,
+    input: view.input,
+    capture: view.capture,
+    quick: view.quick,
+    letter: view.letter,
+    skipped: session.skipped,
+    clock: view.clock,
+    previousPage: view.previousPage,
+  };
+}
+
+function restore(snapshot: Snapshot): void {
+  Object.assign(view, {
+    page: snapshot.page,
+    day: snapshot.day,
+    today: snapshot.today,
+    selected: snapshot.selected,
+    focus: snapshot.focus,
+    drafts: snapshot.drafts,
+    intent: snapshot.intent,
+    first: snapshot.first,
+    input: snapshot.input,
+    capture: snapshot.capture,
+    quick: snapshot.quick,
+    letter: snapshot.letter,
+    clock: snapshot.clock,
+    previousPage: snapshot.previousPage,
+  });
+  session.skipped = snapshot.skipped;
+}
+
+/**
+ * Shows the sample journal for a tour lesson, parking the real session the first time.
+ * Entering again from another lesson keeps the sample as the user changed it.
+ */
+export function enterSample(lesson: number, page: PageId = "today", sampleJournal: SampleJournal = noSample): void {
+  if (session.busy) return;
+  if (!session.sample) {
+    session.snapshot = park();
+    resetView();
+    session.sample = true;
+    session.token = "";
+    session.path = "";
+    session.skipped = 0;
+    session.records = sampleJournal(view.today);
+  }
+  session.lesson = lesson;
+  showPage(page);
+  view.morePages = true;
+}
+
+/** Brings back the parked journal and reloads it from disk, or the welcome screen. */
+export function leaveSample(): void {
+  if (session.busy || !session.sample) return;
+  const snapshot = session.snapshot;
+  resetView();
+  session.sample = false;
+  session.snapshot = null;
+  session.records = snapshot?.rows ?? [];
+  session.path = snapshot?.path ?? "";
+  session.token = snapshot?.token ?? "";
+  session.skipped = 0;
+  if (!snapshot?.path) return;
+  restore(snapshot);
+  tickFocus();
+  void refreshJournal();
+}

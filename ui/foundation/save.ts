@@ -1,0 +1,62 @@
+import { newUid, parseEntry, serializeEntry, type EntryRecord, type File } from "./entries";
+import { invoke } from "./host";
+import { checkLimits } from "./limits";
+import { refreshJournal } from "./refresh";
+import { reportError } from "./report";
+import { session } from "./session.svelte";
+import { mergeEntries } from "./transforms";
+import { translate } from "./translate";
+import { hideSheet, notify, view } from "./view.svelte";
+
+/** The records as the host stored them; the sample journal only gets fresh hashes. */
+async function store(batch: readonly EntryRecord[]): Promise<EntryRecord[]> {
+  if (session.sample) return batch.map((record) => ({ ...record, $hash: newUid() }));
+  const files = await invoke<File[]>("write", { token: session.token, files: batch.map(serializeEntry) });
+  const stored = files.map(parseEntry).filter((record) => record !== null);
+  // The host stores what it was sent, so this only happens if it changed the text: reread all.
+  if (stored.length !== files.length) session.pending = true;
+  return stored;
+}
+
+/**
+ * The one way entries change: checks the journal limits, writes the batch, and only then
+ * takes the stored records into memory. Returns whether the batch was stored.
+ */
+export async function saveBatch(batch: readonly EntryRecord[], undoable = false): Promise<boolean> {
+  if (session.busy || !session.journalOpen || !batch.length) return false;
+  const refusal = checkLimits(session.records, batch);
+  if (refusal) {
+    reportError(translate(refusal));
+    return false;
+  }
+  session.busy = true;
+  session.generation++;
+  view.error = "";
+  const paths = new Set(batch.map((record) => record.$path));
+  const previous = undoable ? session.records.filter((record) => paths.has(record.$path)) : [];
+  try {
+    const stored = await store(batch);
+    const hashes = new Map(stored.map((record) => [record.$path, record.$hash]));
+    session.records = mergeEntries(session.records, stored);
+    hideSheet();
+    // Written back with the new hashes, so undoing passes the host's conflict check.
+    view.undo = previous.map((record) => ({ ...record, $hash: hashes.get(record.$path) ?? record.$hash }));
+    notify(translate("Сохранено"));
+    return true;
+  } catch (error) {
+    reportError(error);
+    session.pending = true;
+    return false;
+  } finally {
+    session.busy = false;
+    if (session.pending) {
+      session.pending = false;
+      void refreshJournal();
+    }
+  }
+}
+
+/** Saves the previous versions kept by the last undoable save. */
+export function undoLast(): Promise<boolean> {
+  return saveBatch([...view.undo]);
+}

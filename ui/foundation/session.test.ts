@@ -1,0 +1,371 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { EntryRecord } from "./entries";
+import { entryFile, fakeHost } from "./fakeHost";
+
+vi.mock("./translate", () => ({ translate: (source: string) => source }));
+
+const conflictMessage = "Файл изменён или перемещён вне Lumeth Day. Оригинал не перезаписан.";
+
+/** Fresh session modules in front of a fake host holding the given files. */
+async function start(files: Iterable<[string, string]> = []) {
+  vi.resetModules();
+  const fake = fakeHost(files);
+  (await import("./host")).setHost(fake.host);
+  const modules = {
+    ...(await import("./session.svelte")),
+    ...(await import("./view.svelte")),
+    ...(await import("./open")),
+    ...(await import("./save")),
+    ...(await import("./refresh")),
+    ...(await import("./sample")),
+    ...(await import("./navigation")),
+    ...(await import("./prefs.svelte")),
+  };
+  modules.listenJournal();
+  return { fake, ...modules };
+}
+
+async function opened(files: Iterable<[string, string]>) {
+  const s = await start(files);
+  await s.openJournal("open");
+  return s;
+}
+
+const taskA = entryFile("task", "a", { date: "2026-03-04" });
+const taskB = entryFile("task", "b", { date: "2026-03-04" });
+const note = entryFile("note", "n");
+const record = (records: EntryRecord[], path: string) => records.find((r) => r.$path === path)!;
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  vi.setSystemTime(new Date(2026, 2, 4, 10));
+});
+afterEach(() => vi.useRealTimers());
+
+describe("opening a journal", () => {
+  it("creates the season anchor in mode new on an empty folder and says so", async () => {
+    const s = await start();
+    await s.openJournal("new");
+    expect(s.fake.commands()).toEqual(["choose", "write"]);
+    const [written] = s.fake.calls[1].args.files as { path: string; hash: string | null }[];
+    expect(written).toMatchObject({ path: "Сезоны/Начало.md", hash: null });
+    expect(s.session.records).toMatchObject([{ title: "Начало сезонов", date: "2026-03-02", $hash: "hash-1" }]);
+    expect([s.session.path, s.session.token, s.view.notice, s.view.sheet]).toEqual(["/home/u/Дневник", "T1", "Сохранено", ""]);
+  });
+
+  it.each<[string, Iterable<[string, string]>, number]>([
+    ["an empty folder", [], 0],
+    ["a folder of unreadable files", [["Дела/x.md", "hello"]], 1],
+  ])("asks before starting in %s", async (_name, files, skipped) => {
+    const s = await start(files);
+    await s.openJournal("open");
+    expect([s.view.sheet, s.session.skipped, s.session.journalOpen]).toEqual(["confirm", skipped, true]);
+    expect(s.fake.commands()).toEqual(["choose"]);
+  });
+
+  it("starting from the confirm sheet saves the anchor of the week in view", async () => {
+    const s = await start();
+    await s.openJournal("open");
+    s.navigate("today", "2026-03-12");
+    s.openSheet("confirm");
+    await s.startJournal();
+    expect(s.session.records).toMatchObject([{ $path: "Сезоны/Начало.md", date: "2026-03-09" }]);
+    expect(s.view.sheet).toBe("");
+  });
+
+  it.each(["the close button or Escape", "Cancel"])("%s on the confirm sheet closes the folder", async (way) => {
+    const s = await start();
+    await s.openJournal("open");
+    if (way === "Cancel") await s.openJournal("close");
+    else s.closeSheet();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(s.fake.calls.at(-1)).toEqual({ cmd: "choose", args: { mode: "close" } });
+    expect([s.session.journalOpen, s.session.token, s.view.sheet]).toEqual([false, "", ""]);
+  });
+
+  it("opens a journal with unreadable files, counts them and says so", async () => {
+    const s = await start([taskA, ["Дни/bad.md", "---\nlumethday: 2\n---\n"]]);
+    await s.openJournal("resume");
+    expect([s.session.records.length, s.session.skipped]).toEqual([1, 1]);
+    expect(s.view.notice).toBe("Не удалось прочитать часть записей. Проверьте «Моя папка».");
+  });
+
+  it("archives old Inbox items on opening when asked to", async () => {
+    const old = entryFile("task", "old", { created: "2026-02-10" });
+    const recent = entryFile("task", "recent", { created: "2026-02-12" });
+    const promised = entryFile("task", "promised", { created: "2026-01-01", person: "Аня" });
+    const s = await start([old, recent, promised]);
+    s.setPref("autoArchive", true);
+    await s.openJournal("open");
+    const files = s.fake.calls[1].args.files as { path: string }[];
+    expect(files.map((f) => f.path)).toEqual([old[0]]);
+    expect(record(s.session.records, old[0]).archived).toBe("yes");
+  });
+
+  it.each<[string, boolean, string[]]>([
+    ["a cancelled dialog changes nothing", true, ["choose"]],
+    ["outside the desktop host nothing is asked", false, []],
+  ])("%s", async (_name, desktop, commands) => {
+    const s = await opened([taskA]);
+    const before = s.session.records;
+    s.fake.calls.length = 0;
+    s.fake.state.cancel = true;
+    s.fake.state.desktop = desktop;
+    await s.openJournal("open");
+    expect(s.fake.commands()).toEqual(commands);
+    expect(s.session.records).toBe(before);
+    expect(s.view.notice).toBe(desktop ? "" : "Откройте приложение для компьютера");
+  });
+});
+
+describe("change events", () => {
+  it("collects events for 250 ms after the last one, then asks once", async () => {
+    const s = await opened([taskA, taskB]);
+    s.fake.emit("T1", [taskA[0]]);
+    await vi.advanceTimersByTimeAsync(200);
+    s.fake.emit("T1", [taskB[0], taskA[0]]);
+    await vi.advanceTimersByTimeAsync(249);
+    expect(s.fake.commands()).toEqual(["choose"]);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(s.fake.calls.slice(1)).toEqual([{ cmd: "changed", args: { token: "T1", paths: [taskA[0], taskB[0]] } }]);
+  });
+
+  it.each<[string, number, string]>([
+    ["64 paths", 64, "changed"],
+    ["65 paths", 65, "load"],
+    ["an empty list", 0, "load"],
+  ])("%s bring one %s", async (_name, count, command) => {
+    const s = await opened([taskA]);
+    s.fake.emit("T1", Array.from({ length: count }, (_, i) => `Дела/${i}.md`));
+    await vi.advanceTimersByTimeAsync(250);
+    expect(s.fake.commands().slice(1)).toEqual([command]);
+  });
+
+  it.each<[string, (s: Awaited<ReturnType<typeof opened>>) => void]>([
+    ["of another opening", (s) => s.fake.emit("T0", [taskA[0]])],
+    ["in sample mode", (s) => (s.enterSample(0), s.fake.emit("T1", [taskA[0]]))],
+    ["when the session is reset within the debounce", (s) => (s.fake.emit("T1", [taskA[0]]), s.resetView())],
+  ])("are dropped %s", async (_name, act) => {
+    const s = await opened([taskA]);
+    act(s);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(s.fake.commands()).toEqual(["choose"]);
+  });
+});
+
+describe("refreshing", () => {
+  it("leaves the records as they are after the echo of our own write", async () => {
+    const s = await opened([taskA, taskB]);
+    const task = record(s.session.records, taskA[0]);
+    await s.saveBatch([{ ...task, done: "yes" }]);
+    const records = s.session.records;
+    s.fake.emit("T1", [taskA[0]]);
+    await vi.advanceTimersByTimeAsync(250);
+    expect(s.fake.commands()).toEqual(["choose", "write", "changed"]);
+    expect(s.session.records).toBe(records);
+  });
+
+  it("drops a file deleted on disk and replaces a changed one in its place", async () => {
+    const s = await opened([taskA, taskB, note]);
+    const [, , noteBefore] = s.session.records;
+    s.fake.remove(taskA[0]);
+    s.fake.edit(taskB[0], taskB[1].replace('title: "b"', 'title: "b2"'));
+    await s.refreshJournal([taskA[0], taskB[0]]);
+    expect(s.session.records.map((r) => [r.$path, r.title])).toEqual([
+      [taskB[0], "b2"],
+      [note[0], "n"],
+    ]);
+    expect(s.session.records[1]).toBe(noteBefore);
+  });
+
+  it("turns a partial refresh that meets an unreadable file into a full reload", async () => {
+    const s = await opened([taskA, taskB]);
+    s.fake.edit(taskA[0], "broken");
+    await s.refreshJournal([taskA[0]]);
+    expect(s.fake.commands()).toEqual(["choose", "changed", "load"]);
+    expect([s.session.records.map((r) => r.$path), s.session.skipped]).toEqual([[taskB[0]], 1]);
+  });
+
+  it("drops an answer that a save overtook, then reloads", async () => {
+    const s = await opened([taskA]);
+    s.fake.holding.add("load");
+    const refreshing = s.refreshJournal();
+    await s.saveBatch([{ ...record(s.session.records, taskA[0]), title: "saved" }]);
+    s.fake.release();
+    await refreshing;
+    expect(record(s.session.records, taskA[0]).title).toBe("saved");
+    expect(s.fake.commands()).toEqual(["choose", "load", "write", "load"]);
+    s.fake.release();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(record(s.session.records, taskA[0])).toMatchObject({ title: "saved", $hash: s.fake.disk.get(taskA[0])!.hash });
+  });
+
+  it("collapses requests made while busy or refreshing into one full reload afterwards", async () => {
+    const s = await opened([taskA]);
+    s.fake.holding.add("write");
+    const saving = s.saveBatch([{ ...record(s.session.records, taskA[0]), title: "x" }]);
+    await s.refreshJournal([taskA[0]]);
+    await s.refreshJournal();
+    expect(s.fake.commands()).toEqual(["choose", "write"]);
+    s.fake.release();
+    await saving;
+    await vi.advanceTimersByTimeAsync(0);
+    expect(s.fake.commands()).toEqual(["choose", "write", "load"]);
+  });
+});
+
+describe("saving", () => {
+  it("refuses while busy and sends nothing", async () => {
+    const s = await opened([taskA]);
+    const task = record(s.session.records, taskA[0]);
+    s.fake.holding.add("write");
+    const first = s.saveBatch([{ ...task, title: "1" }]);
+    await expect(s.saveBatch([{ ...task, title: "2" }])).resolves.toBe(false);
+    s.fake.release();
+    await expect(first).resolves.toBe(true);
+    expect(s.fake.commands()).toEqual(["choose", "write"]);
+  });
+
+  it("refuses a batch over the limits with the message, sending nothing", async () => {
+    const priorities = ["p1", "p2", "p3"].map((name) => entryFile("task", name, { date: "2026-03-04", main: "yes" }));
+    const s = await opened([...priorities, taskA]);
+    s.openSheet("edit");
+    const ok = await s.saveBatch([{ ...record(s.session.records, taskA[0]), main: "yes" }]);
+    expect([ok, s.view.error, s.view.sheet]).toEqual([false, "Выберите до трёх главных дел", "edit"]);
+    expect(s.fake.commands()).toEqual(["choose"]);
+  });
+
+  it("undo writes the previous version back over the new hash", async () => {
+    const s = await opened([taskA]);
+    const before = record(s.session.records, taskA[0]);
+    await s.saveBatch([{ ...before, done: "yes" }], true);
+    const stored = record(s.session.records, taskA[0]);
+    expect(s.view.undo).toEqual([{ ...before, $hash: stored.$hash }]);
+    await expect(s.undoLast()).resolves.toBe(true);
+    expect(record(s.session.records, taskA[0])).toEqual({ ...before, $hash: s.fake.disk.get(taskA[0])!.hash });
+    expect(s.fake.disk.get(taskA[0])!.text).toBe(taskA[1]);
+    expect(s.view.undo).toEqual([]);
+  });
+
+  it.each<[string, (s: Awaited<ReturnType<typeof opened>>) => Promise<unknown>]>([
+    ["a created record", (s) => s.saveBatch([{ ...record(s.session.records, taskA[0]), $path: "Дела/new.md", $hash: null }], true)],
+    ["a save that is not undoable", (s) => s.saveBatch([{ ...record(s.session.records, taskA[0]), done: "yes" }])],
+    ["the notice expiring", async (s) => (await s.saveBatch([{ ...record(s.session.records, taskA[0]), done: "yes" }], true), vi.advanceTimersByTime(5500))],
+  ])("nothing is left to undo after %s", async (_name, act) => {
+    const s = await opened([taskA]);
+    await act(s);
+    expect(s.view.undo).toEqual([]);
+  });
+
+  it.each<[string, boolean]>([
+    ["inside the open sheet, keeping it open", true],
+    ["as the notice when no sheet is open", false],
+  ])("shows a write conflict as its own message %s, then reloads", async (_name, inSheet) => {
+    const s = await opened([taskA]);
+    const task = record(s.session.records, taskA[0]);
+    await s.saveBatch([{ ...task, done: "yes" }], true);
+    if (inSheet) s.openSheet("edit", { ...task });
+    s.fake.edit(taskA[0], taskA[1] + "outside");
+    await expect(s.saveBatch([{ ...record(s.session.records, taskA[0]), title: "mine" }])).resolves.toBe(false);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(s.view.error).toBe(conflictMessage);
+    expect([s.view.sheet, s.view.notice]).toEqual(inSheet ? ["edit", "Сохранено"] : ["", conflictMessage]);
+    if (!inSheet) expect(s.view.undo).toEqual([]);
+    expect(s.fake.commands().slice(-2)).toEqual(["write", "load"]);
+    expect(record(s.session.records, taskA[0]).$body).toBe("outside");
+  });
+});
+
+describe("sample mode", () => {
+  const sampleTask = (today: string) =>
+    [{ uid: "S", title: "Пример", date: today, $path: "Дела/S.md", $kind: "task", $body: "", $hash: "s" }] as EntryRecord[];
+
+  it("parks the real journal, saves in memory only and comes back with a reload", async () => {
+    const s = await opened([taskA]);
+    s.navigate("week", "2026-03-06");
+    s.view.intent = "задумка";
+    s.navigate("inbox");
+    s.enterSample(3, "projects", sampleTask);
+    expect([s.session.sample, s.session.token, s.session.path, s.view.page, s.view.day, s.view.morePages]).toEqual([true, "", "", "projects", "2026-03-04", true]);
+    expect(s.session.records.map((r) => r.uid)).toEqual(["S"]);
+
+    const [sample] = s.session.records;
+    await expect(s.saveBatch([{ ...sample, done: "yes" }])).resolves.toBe(true);
+    expect(s.session.records[0]).toMatchObject({ done: "yes", $hash: expect.stringMatching(/^[0-9a-f-]{36}$/) });
+    s.enterSample(5, "today", () => []);
+    expect([s.session.records[0].done, s.session.lesson]).toEqual(["yes", 5]);
+    await s.openJournal("close");
+    await s.refreshJournal();
+    expect(s.fake.commands()).toEqual(["choose"]);
+
+    s.leaveSample();
+    await vi.advanceTimersByTimeAsync(0);
+    expect([s.session.sample, s.session.token, s.view.page, s.view.day, s.view.drafts]).toEqual([
+      false,
+      "T1",
+      "inbox",
+      "2026-03-06",
+      { "2026-03-06": { intent: "задумка", first: "", input: "", letter: "" } },
+    ]);
+    expect(s.fake.commands()).toEqual(["choose", "load"]);
+    expect(s.session.records.map((r) => r.$path)).toEqual([taskA[0]]);
+  });
+
+  it("entered without a journal, leaves to the welcome screen", async () => {
+    const s = await start();
+    s.enterSample(0);
+    expect(s.session.journalOpen).toBe(true);
+    s.leaveSample();
+    expect([s.session.journalOpen, s.session.records, s.fake.commands()]).toEqual([false, [], []]);
+  });
+
+  it("leaving does nothing outside sample mode", async () => {
+    const s = await opened([taskA]);
+    s.leaveSample();
+    expect([s.session.token, s.session.records.length]).toEqual(["T1", 1]);
+  });
+
+  it("recomputes a running focus countdown on the way back", async () => {
+    const s = await opened([taskA]);
+    s.view.focus = { id: "a", end: Date.now() + 60_000 };
+    s.view.clock = 60;
+    s.enterSample(0);
+    expect(s.view.focus).toBeNull();
+    vi.advanceTimersByTime(20_000);
+    s.leaveSample();
+    expect([s.view.focus?.end, s.view.clock]).toEqual([Date.now() + 40_000, 40]);
+  });
+});
+
+describe("sheets and navigation", () => {
+  it("no sheet closes and no page changes while busy", async () => {
+    const s = await opened([taskA]);
+    s.openSheet("edit");
+    s.fake.holding.add("write");
+    const saving = s.saveBatch([{ ...record(s.session.records, taskA[0]), title: "x" }]);
+    s.closeSheet();
+    s.navigate("inbox");
+    expect([s.view.sheet, s.view.page]).toEqual(["edit", "today"]);
+    s.fake.release();
+    await saving;
+    expect(s.view.sheet).toBe("");
+  });
+
+  it("keeps unsent input per day", async () => {
+    const s = await opened([taskA]);
+    s.view.intent = "A";
+    s.navigate("today", "2026-03-05");
+    expect(s.view.intent).toBe("");
+    s.view.intent = "B";
+    s.navigate("week");
+    expect([s.view.day, s.view.intent]).toEqual(["2026-03-05", "B"]);
+    s.navigate("today");
+    expect([s.view.day, s.view.intent]).toEqual(["2026-03-04", "A"]);
+  });
+
+  it("ignores navigation without a journal", async () => {
+    const s = await start();
+    s.navigate("inbox");
+    expect(s.view.page).toBe("today");
+  });
+});

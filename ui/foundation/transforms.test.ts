@@ -1,0 +1,68 @@
+import { describe, expect, it } from "vitest";
+import type { EntryRecord } from "./entries";
+import { closeDay, mergeEntries, moveTask } from "./transforms";
+
+const task = (uid: string, fields: Record<string, string> = {}): EntryRecord =>
+  ({ uid, $path: `Дела/${uid}.md`, $kind: "task", $body: "", $hash: "h", ...fields }) as EntryRecord;
+const day = (fields: Record<string, string> = {}): EntryRecord =>
+  ({ uid: "D", $path: "Дни/2026-03-02.md", $kind: "day", $body: "", $hash: "h", ...fields }) as EntryRecord;
+
+describe("moveTask", () => {
+  it.each<[string, Record<string, string>, string, string | undefined]>([
+    ["later date counts", { date: "2026-03-02" }, "2026-03-03", "1"],
+    ["counts on from the stored number", { date: "2026-03-02", moves: "2" }, "2026-03-09", "3"],
+    ["stops at 999", { date: "2026-03-02", moves: "999" }, "2026-03-03", "999"],
+    ["a hand-written count that is no number restarts", { date: "2026-03-02", moves: "twice" }, "2026-03-03", "1"],
+    ["earlier date does not count", { date: "2026-03-02", moves: "999" }, "2026-03-01", "999"],
+    ["same date does not count", { date: "2026-03-02" }, "2026-03-02", undefined],
+    ["no date does not count", { date: "2026-03-02", moves: "1" }, "", "1"],
+    ["an undated task does not count", {}, "2026-03-03", undefined],
+    ["a done task does not count", { date: "2026-03-02", done: "yes" }, "2026-03-03", undefined],
+  ])("%s", (_name, fields, date, moves) => {
+    const original = task("T", { ...fields, main: "yes" });
+    const moved = moveTask(original, date);
+    expect(moved).toMatchObject({ date, main: "" });
+    expect(moved.moves).toBe(moves);
+    expect(original.main).toBe("yes");
+  });
+});
+
+describe("closeDay", () => {
+  const tasks = [
+    task("A", { date: "2026-03-02", main: "yes", done: "yes" }),
+    task("B", { date: "2026-03-02", main: "yes" }),
+    task("C", { date: "2026-03-02" }),
+    task("D", { date: "2026-03-02", done: "yes" }),
+    task("E", { date: "2026-03-02", archived: "yes" }),
+    task("F", { date: "2026-03-05" }),
+  ];
+
+  it.each<[string, Record<string, string>, string[], Record<string, string>, string[]]>([
+    ["first close counts the priorities", { planned: "yes" }, [], { closed: "yes", planned: "", mainCount: "2", mainDone: "1" }, []],
+    [
+      "closing again keeps the counts",
+      { closed: "yes", mainCount: "3", mainDone: "3" },
+      ["C"],
+      { closed: "yes", mainCount: "3", mainDone: "3" },
+      ["C"],
+    ],
+    ["carries unfinished tasks in the day's order", {}, ["C", "B"], { mainCount: "2" }, ["B", "C"]],
+    ["never carries done, archived or other days' tasks", {}, ["A", "D", "E", "F"], { mainDone: "1" }, []],
+  ])("%s", (_name, fields, carry, dayFields, carried) => {
+    const [closed, ...moved] = closeDay(day(fields), tasks, carry);
+    expect(closed).toMatchObject({ uid: "D", ...dayFields });
+    expect(moved.map((t) => t.uid)).toEqual(carried);
+    for (const t of moved) expect(t).toMatchObject({ date: "2026-03-03", moves: "1", main: "" });
+  });
+});
+
+describe("mergeEntries", () => {
+  it("replaces in place, keeps the first position of duplicates and appends new paths in order", () => {
+    const [a, b, c, d] = ["a", "b", "c", "d"].map((uid) => task(uid));
+    const b2 = { ...b, title: "new" };
+    const a2 = { ...a, title: "dup" };
+    const merged = mergeEntries([a, b, a2], [d, b2, c]);
+    expect(merged).toEqual([a2, b2, d, c]);
+    expect(merged[1]).toBe(b2);
+  });
+});
