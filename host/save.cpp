@@ -24,8 +24,9 @@ struct Item {
   std::optional<std::string> before;  // the bytes on disk, or nothing for a new entry
 };
 
-// A file written under a hidden name until it is moved into place. The name is removed again
-// on every way out unless it was moved, so a failed save leaves no stray file behind.
+// A file written under a hidden name until it is moved into place. The name is removed on every
+// way out, so a failed save leaves no stray file behind; only a file whose bytes may be kept
+// nowhere else is let go and stays.
 struct Temp {
   fs::path path;         // the name last tried
   bool created = false;  // path is our file and still has to go
@@ -34,6 +35,7 @@ struct Temp {
   }
 };
 
+// The first pass for one record: reads, never writes.
 Result<Item> check(const fs::path& root, const File& file, const std::vector<Item>& accepted) {
   auto abs = document(root, file.path);
   if (!abs) return fail(abs.error());

@@ -4,7 +4,10 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "config.hpp"
 #include "shell/resources.hpp"
@@ -124,6 +127,24 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_view), nullptr);
 }
 
+// The page's preferred language follows the system's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG),
+// also where that locale is not installed.
+void set_languages(WebKitWebContext* context) {
+  std::vector<std::string> tags;
+  for (const char* const* name = g_get_language_names(); *name; ++name) {
+    std::string tag = *name;
+    if (tag == "C" || tag == "POSIX" || tag.find('.') != std::string::npos || tag.find('@') != std::string::npos)
+      continue;
+    std::replace(tag.begin(), tag.end(), '_', '-');
+    if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+  }
+  if (tags.empty()) return;
+  std::vector<const char*> list;
+  for (const auto& tag : tags) list.push_back(tag.c_str());
+  list.push_back(nullptr);
+  webkit_web_context_set_preferred_languages(context, list.data());
+}
+
 WebKitWebContext* make_context(const WindowOptions& options) {
   const std::string data = options.data_dir.string();
   const std::string cache = (options.data_dir / "cache").string();
@@ -135,6 +156,7 @@ WebKitWebContext* make_context(const WindowOptions& options) {
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
+  set_languages(context);
   webkit_web_context_set_automation_allowed(context, options.automation);
   if (options.automation) g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), nullptr);
   return context;

@@ -66,14 +66,11 @@ function store(text: string): void {
   }
 }
 
+// The document carries the interface language; everything else is drawn on the `.app`
+// element from these values.
 function paintRoot(prefs: Prefs): void {
   if (typeof document === "undefined") return;
-  const root = document.documentElement;
-  root.setAttribute("lang", String(prefs.lang));
-  root.setAttribute("data-theme", String(prefs.theme));
-  root.style.setProperty("font-size", `${prefs.size}px`);
-  root.style.setProperty("--side", `${prefs.width}px`);
-  root.classList.toggle("still", !prefs.motion);
+  document.documentElement.setAttribute("lang", String(prefs.lang));
 }
 
 export const prefs: Prefs = $state(readPrefs(storedText(), globalThis.navigator?.language ?? ""));

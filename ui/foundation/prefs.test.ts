@@ -40,8 +40,6 @@ describe("readPrefs", () => {
 function fakePage(stored: string | null) {
   const storage = new Map<string, string>(stored === null ? [] : [["prefs", stored]]);
   const attributes = new Map<string, string>();
-  const style = new Map<string, string>();
-  const classes = new Set<string>();
   vi.stubGlobal("localStorage", {
     getItem: (key: string) => storage.get(key) ?? null,
     setItem: (key: string, value: string) => storage.set(key, value),
@@ -49,11 +47,9 @@ function fakePage(stored: string | null) {
   vi.stubGlobal("document", {
     documentElement: {
       setAttribute: (name: string, value: string) => attributes.set(name, value),
-      style: { setProperty: (name: string, value: string) => style.set(name, value) },
-      classList: { toggle: (name: string, on: boolean) => (on ? classes.add(name) : classes.delete(name)) },
     },
   });
-  return { storage, attributes, style, classes };
+  return { storage, attributes };
 }
 
 describe("the preferences of this page", () => {
@@ -64,9 +60,7 @@ describe("the preferences of this page", () => {
     const page = fakePage('{"theme":"dark","size":17,"width":300,"motion":false,"lang":"ru"}');
     const { prefs } = await import("./prefs.svelte");
     expect(prefs).toMatchObject({ theme: "dark", size: 17, updates: true });
-    expect(Object.fromEntries(page.attributes)).toEqual({ lang: "ru", "data-theme": "dark" });
-    expect(Object.fromEntries(page.style)).toEqual({ "font-size": "17px", "--side": "300px" });
-    expect(page.classes.has("still")).toBe(true);
+    expect(Object.fromEntries(page.attributes)).toEqual({ lang: "ru" });
   });
 
   it("writes the whole record, unknown keys included, and applies each change at once", async () => {
@@ -76,9 +70,8 @@ describe("the preferences of this page", () => {
     setPref("width", 250);
     expect(prefs.width).toBe(250);
     expect(JSON.parse(page.storage.get("prefs")!)).toMatchObject({ future: "kept", size: 20, motion: false, width: 250, updates: true });
-    expect([page.style.get("--side"), page.classes.has("still")]).toEqual(["250px", true]);
-    setPref("motion", true);
-    expect(page.classes.has("still")).toBe(false);
+    setPref("lang", "en");
+    expect(page.attributes.get("lang")).toBe("en");
   });
 
   it("starts with the defaults when the stored text cannot be read", async () => {

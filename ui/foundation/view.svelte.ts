@@ -92,7 +92,16 @@ function resettable() {
   };
 }
 
-export const view = $state({ ...resettable(), morePages: false });
+export const view = $state({
+  ...resettable(),
+  morePages: false,
+  sidebarHidden: false,
+  /** width of the content column; decides whether the right-hand column shows */
+  contentWidth: 1100,
+  dragging: false,
+  /** the minute last seen by the clock tick */
+  now: new Date(),
+});
 
 let noticeTimer: ReturnType<typeof setTimeout> | undefined;
 

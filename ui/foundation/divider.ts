@@ -1,0 +1,14 @@
+// The sidebar divider: widths while dragging and from the arrow keys.
+
+export const narrowest = 184;
+export const widest = 380;
+/** room the page keeps beside the sidebar */
+export const pageRoom = 466;
+
+export function draggedWidth(pointerX: number, windowWidth: number): number {
+  return Math.min(widest, windowWidth - pageRoom, Math.max(narrowest, pointerX));
+}
+
+export function steppedWidth(width: number, step: number): number {
+  return Math.min(widest, Math.max(narrowest, width + step));
+}

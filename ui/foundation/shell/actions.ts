@@ -1,0 +1,54 @@
+// Shell actions shared by the sidebar, the header, the "more" sheet and the keyboard.
+import { openJournal } from "../open";
+import { refreshJournal } from "../refresh";
+import { session } from "../session.svelte";
+import { openSheet, view } from "../view.svelte";
+import { navigate } from "../navigation";
+import { prefs, setPref } from "../prefs.svelte";
+import { resized, type Shortcut } from "../keys";
+
+export function openTour(): void {
+  openSheet("tour");
+}
+
+export function openSearch(): void {
+  view.search = "";
+  openSheet("search");
+}
+
+/** The evening reflection is for today or a day already past. */
+export function openEvening(): void {
+  if (view.day <= view.today) openSheet("evening");
+}
+
+export function runShortcut(action: Shortcut): void {
+  switch (action) {
+    case "settings":
+      return openSheet("settings");
+    case "open":
+      return void openJournal("open");
+    case "bigger":
+    case "smaller":
+    case "normal":
+      return setPref("size", resized(Number(prefs.size), action));
+    case "quick":
+      return openSheet("quick");
+    case "search":
+      return openSearch();
+    case "refresh":
+      return void refreshJournal();
+    case "today":
+      return navigate("today", view.today);
+    case "inbox":
+      return navigate("inbox");
+    case "week":
+      return navigate("week");
+    case "evening":
+      return openEvening();
+  }
+}
+
+/** Whether anything can act now: shortcuts and sheet closing wait while busy. */
+export function idle(): boolean {
+  return !session.busy;
+}

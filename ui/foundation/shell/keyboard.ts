@@ -1,0 +1,32 @@
+// The one key-down handler on the window.
+import { runShortcut, openTour } from "./actions";
+import { shortcutOf } from "../keys";
+import { closeSheet, navigate } from "../navigation";
+import { session } from "../session.svelte";
+import { view } from "../view.svelte";
+
+export function onKeyDown(event: KeyboardEvent): void {
+  if (event.key === "Escape") {
+    if (view.sheet) {
+      event.preventDefault();
+      closeSheet();
+    } else if (view.page === "focus") {
+      navigate(view.previousPage);
+    } else {
+      view.newGoal = false;
+    }
+    return;
+  }
+  if (event.key === "F1") {
+    if (!view.sheet && !session.busy) {
+      event.preventDefault();
+      openTour();
+    }
+    return;
+  }
+  if (!event.ctrlKey || view.sheet || session.busy) return;
+  const { matched, action } = shortcutOf(event, session.journalOpen);
+  if (!matched) return;
+  event.preventDefault();
+  if (action) runShortcut(action);
+}
