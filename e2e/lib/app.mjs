@@ -127,8 +127,9 @@ class Session {
     );
   }
 
+  // Waits until a page script (or a test-side function) answers something truthy.
   async waitFor(what, script, timeout = 20000, ...args) {
-    return until(what, () => this.execute(script, ...args), timeout);
+    return until(what, () => (typeof script === "function" ? script() : this.execute(script, ...args)), timeout);
   }
 
   async find(css) {
@@ -146,7 +147,10 @@ class Session {
     await this.call("DELETE", "/actions");
   }
 
+  // Taken once every animation has run its course, so the picture shows the settled page.
   async screenshot(name) {
+    await this.waitFor("animations to settle", "return document.getAnimations().every((a) => a.playState !== 'running')");
+    await this.executeAsync("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));");
     const data = await this.call("GET", "/screenshot");
     fs.mkdirSync(artifacts, { recursive: true });
     const file = path.join(artifacts, `${name}.png`);

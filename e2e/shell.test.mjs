@@ -1,0 +1,155 @@
+// The welcome screen and the workspace in the real window: languages, the way in, the
+// shortcuts, the sidebar, the right-hand column, and screenshots in both themes.
+import { test, after } from "node:test";
+import assert from "node:assert/strict";
+import { launch, makeHome, queueChoices, portalRequests } from "./lib/app.mjs";
+import { chord, CTRL, ESCAPE, F1 } from "./lib/keys.mjs";
+
+const running = [];
+after(async () => {
+  for (const app of running) await app.quit();
+});
+
+async function start(name, lang) {
+  const home = makeHome(name);
+  const app = await launch(home, { env: { LANG: `${lang}.UTF-8`, LANGUAGE: lang.slice(0, 2) } });
+  running.push(app);
+  await app.session.waitFor("the welcome screen", "return !!document.querySelector('.welcome h1')");
+  return app;
+}
+
+const text = (css) => `return document.querySelector(${JSON.stringify(css)})?.innerText ?? null`;
+const dialogTitle = "return document.querySelector('dialog[open] h2')?.textContent ?? null";
+
+async function size(s, width, height) {
+  await s.call("POST", "/window/rect", { width, height });
+  await s.waitFor(`a ${width} × ${height} window`, `return window.innerWidth === ${width} && window.innerHeight === ${height}`);
+}
+
+async function theme(s, value) {
+  await s.execute(
+    "const p = JSON.parse(localStorage.getItem('prefs') ?? '{}'); p.theme = arguments[0]; localStorage.setItem('prefs', JSON.stringify(p)); location.reload();",
+    value,
+  );
+  await s.waitFor("the page after reload", `return document.querySelector('.app')?.dataset.theme === ${JSON.stringify(value)}`);
+}
+
+async function shots(s, name) {
+  for (const [width, height] of [[1220, 810], [760, 570]]) {
+    await size(s, width, height);
+    await s.screenshot(`${name}-${width}x${height}`);
+  }
+  await size(s, 1220, 810);
+}
+
+test("the welcome screen speaks the system's language", async () => {
+  const en = await start("welcome-en", "en_US");
+  assert.equal(await en.session.execute("return document.querySelector('.welcome h1').textContent"), "What would you like\nto make time for today?");
+  assert.match(await en.session.execute(text(".welcome section")), /Choose a folder on your computer for your journal\./);
+  assert.equal(await en.session.execute("return document.documentElement.lang"), "en");
+  await en.session.screenshot("welcome-en");
+  await en.quit();
+  running.pop();
+
+  const ru = await start("welcome-ru", "ru_RU");
+  const s = ru.session;
+  assert.equal(await s.execute("return document.querySelector('.welcome h1').textContent"), "На что вам хочется\nоставить время сегодня?");
+  const section = await s.execute(text(".welcome section"));
+  for (const line of ["С чего начнём?", "на компьютере", "Создать дневник…", "Пройти обучение", "Открыть свой дневник…", "Показывать первые шаги", "Записи хранятся локально. Аккаунт не нужен."])
+    assert.ok(section.includes(line), line);
+  assert.ok(!section.includes("Mac"));
+
+  await s.click(".welcome input[type=checkbox]");
+  const withoutGuide = await s.execute(text(".welcome section"));
+  assert.ok(!withoutGuide.includes("Пройти обучение") && !withoutGuide.includes("на компьютере"));
+  await s.click(".welcome input[type=checkbox]");
+});
+
+test("a cancelled chooser leaves the welcome screen as it was", async () => {
+  const app = running.at(-1);
+  const s = app.session;
+  const before = await s.execute("return document.querySelector('.welcome').innerHTML");
+  const asked = portalRequests(app.home).length;
+  queueChoices(app.home, null);
+  await s.click(".welcome button.primary");
+  await s.waitFor("the chooser", () => portalRequests(app.home).length > asked);
+  await s.waitFor("the end of the opening", "return !document.querySelector('dialog[open]')");
+  assert.equal(await s.execute("return document.querySelector('.welcome')?.innerHTML"), before);
+});
+
+test("screenshots of the welcome screen in both themes", async () => {
+  const s = running.at(-1).session;
+  await theme(s, "light");
+  await shots(s, "welcome-light");
+  await theme(s, "dark");
+  await shots(s, "welcome-dark");
+  await theme(s, "auto");
+});
+
+test("the workspace: the way in, the sidebar, the shortcuts and the right-hand column", async () => {
+  const app = running.at(-1);
+  const s = app.session;
+  queueChoices(app.home, app.home.journals);
+  await s.click(".welcome button.primary");
+  await s.waitFor("the workspace", "return !!document.querySelector('.workspace')");
+
+  const listed = () => s.execute("return [...document.querySelectorAll('nav button')].map((b) => b.innerText.trim())");
+  assert.deepEqual(await listed(), ["Сегодня", "Входящие", "Неделя", "Ещё"]);
+  await s.click("nav button[aria-expanded]");
+  assert.deepEqual(await listed(), ["Сегодня", "Входящие", "Неделя", "Ещё", "Заметки", "Проекты", "Сезон", "Год", "Ревью", "Архив"]);
+
+  const title = text("header b");
+  for (const [key, expected] of [["2", "Входящие"], ["3", "Неделя"], ["1", "Сегодня"]]) {
+    await s.keys(chord(CTRL, key));
+    assert.equal(await s.execute(title), expected);
+  }
+  await s.keys(chord(CTRL, "n"));
+  assert.equal(await s.waitFor("quick capture", dialogTitle), "Lumeth Day");
+  await s.keys(chord(CTRL, "k"));
+  assert.ok(await s.execute("return !!document.querySelector('dialog[open]')"), "shortcuts wait while a sheet is open");
+  await s.keys(chord(ESCAPE));
+  await s.waitFor("the sheet to close", "return !document.querySelector('dialog[open]')");
+  await s.keys(chord(CTRL, "k"));
+  await s.waitFor("search", dialogTitle);
+  await s.keys(chord(ESCAPE));
+  await s.keys(chord(F1));
+  assert.equal(await s.waitFor("the tour", dialogTitle), "Пройти обучение");
+  assert.ok(await s.execute("return document.querySelector('dialog[open]').classList.contains('course')"));
+  await s.keys(chord(ESCAPE));
+  await s.waitFor("the tour to close", "return !document.querySelector('dialog[open]')");
+
+  const rail = "return !!document.querySelector('.rail')";
+  await size(s, 1100, 810);
+  await s.waitFor("a narrow content column", "return !document.querySelector('.rail')");
+  await size(s, 1220, 810);
+  assert.ok(await s.waitFor("the right-hand column", rail));
+
+  const [gripX, gripY] = await s.execute(
+    "const r = document.querySelector('.grip').getBoundingClientRect(); return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)]",
+  );
+  await s.call("POST", "/actions", {
+    actions: [{
+      type: "pointer", id: "mouse", parameters: { pointerType: "mouse" },
+      actions: [
+        { type: "pointerMove", origin: "viewport", x: gripX, y: gripY },
+        { type: "pointerDown", button: 0 },
+        { type: "pointerMove", origin: "viewport", x: 520, y: 300, duration: 100 },
+        { type: "pointerMove", origin: "viewport", x: 640, y: 300, duration: 100 },
+        { type: "pointerUp", button: 0 },
+      ],
+    }],
+  });
+  await s.call("DELETE", "/actions");
+  assert.equal(await s.execute("return document.querySelector('aside:not(.rail)').getBoundingClientRect().width"), 380);
+  assert.equal(await s.execute("return JSON.parse(localStorage.getItem('prefs')).width"), 380);
+});
+
+test("screenshots of the workspace in both themes", async () => {
+  const s = running.at(-1).session;
+  await theme(s, "light");
+  await s.waitFor("the resumed workspace", "return !!document.querySelector('.workspace')");
+  await shots(s, "workspace-light");
+  await theme(s, "dark");
+  await s.waitFor("the resumed workspace", "return !!document.querySelector('.workspace')");
+  await shots(s, "workspace-dark");
+});
