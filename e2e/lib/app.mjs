@@ -9,7 +9,10 @@ import { fileURLToPath } from "node:url";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repo = path.resolve(here, "../..");
-const portal = path.resolve(repo, "../shared/tools/fake-portal");
+// The stand-in desktop portal lives beside the project, outside the repository.
+const portal = [process.env.LUMETH_FAKE_PORTAL, path.resolve(repo, "../shared/tools/fake-portal"), "/work/shared/tools/fake-portal"]
+  .filter(Boolean)
+  .find((candidate) => fs.existsSync(candidate));
 const binary = process.env.LUMETH_BINARY ?? path.join(repo, "build/lumeth-day");
 export const artifacts = process.env.LUMETH_ARTIFACTS ?? path.join(repo, "build/artifacts");
 const appId = process.env.LUMETH_APP_ID ?? "day.lumeth.desktop";
@@ -160,15 +163,28 @@ class Session {
 }
 
 // One running program: Xvfb, a private bus with the portal, WebKitWebDriver and a session.
-export async function launch(home, { env: extra = {} } = {}) {
+export async function launch(home, options = {}) {
+  if (!portal) throw new Error("the stand-in portal was not found: set LUMETH_FAKE_PORTAL to shared/tools/fake-portal");
+  const children = [];
+  try {
+    return await startAll(home, options, children);
+  } catch (error) {
+    for (const child of children.reverse()) stop(child);
+    throw error;
+  }
+}
+
+async function startAll(home, { env: extra = {} }, children) {
   const display = freeDisplay();
   const logFile = path.join(home.logs, "services.log");
   const xvfb = start("Xvfb", [`:${display}`, "-screen", "0", "1600x1100x24", "-nolisten", "tcp"], process.env, logFile);
+  children.push(xvfb);
   await until("Xvfb", () => fs.existsSync(`/tmp/.X11-unix/X${display}`));
 
   const busSocket = path.join(home.dir, `bus-${display}`);
   const busAddress = `unix:path=${busSocket}`;
   const bus = start("dbus-daemon", ["--session", "--nofork", `--address=${busAddress}`], process.env, logFile);
+  children.push(bus);
   await until("the session bus", () => fs.existsSync(busSocket));
 
   const env = {
@@ -189,6 +205,7 @@ export async function launch(home, { env: extra = {} } = {}) {
     ...extra,
   };
   const fake = start(portal, [], env, logFile);
+  children.push(fake);
   await until("the portal", () => {
     try {
       const out = execFileSync(
@@ -205,6 +222,7 @@ export async function launch(home, { env: extra = {} } = {}) {
 
   const port = await freePort();
   const driver = start("WebKitWebDriver", [`--port=${port}`], env, path.join(home.logs, "driver.log"));
+  children.push(driver);
   const base = `http://127.0.0.1:${port}`;
   await until("WebKitWebDriver", async () => {
     try {
