@@ -172,19 +172,19 @@ def blur_filter(svg, fid, sd, pad=30):
     )
 
 
-def grain(svg, colour, amount, mask):
-    """Paper grain: soft blotches and sparse fibres, only where the picture shows."""
+def grain(svg, colour, amount, mask, cut=0.5):
+    """Paper grain: sparse short fibres, only where the picture shows.
+
+    Kept sparse on purpose: an even noise over the whole sky would cost
+    several hundred kilobytes in the PNG for a barely visible effect.
+    """
     svg.d(
         '<filter id="grain" x="0" y="0" width="%d" height="%d" filterUnits="userSpaceOnUse" '
         'color-interpolation-filters="sRGB">'
-        '<feTurbulence type="fractalNoise" baseFrequency="0.011 0.016" numOctaves="3" seed="3" result="lo"/>'
-        '<feColorMatrix in="lo" type="matrix" values="0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  %s 0 0 0 %s" result="loa"/>'
-        '<feTurbulence type="turbulence" baseFrequency="0.35 0.9" numOctaves="1" seed="11" result="hi"/>'
-        '<feColorMatrix in="hi" type="matrix" values="0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  %s 0 0 0 %s" result="hia"/>'
-        '<feComposite in="loa" in2="hia" operator="arithmetic" k1="0" k2="1" k3="1" k4="0" result="a"/>'
+        '<feTurbulence type="turbulence" baseFrequency="0.35 0.9" numOctaves="1" seed="11" result="t"/>'
+        '<feColorMatrix in="t" type="matrix" values="0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  %s 0 0 0 %s" result="a"/>'
         '<feFlood flood-color="%s"/><feComposite in2="a" operator="in"/>'
-        "</filter>"
-        % (W, H, f(amount * 2.2), f(-amount * 0.95), f(amount * 9), f(-amount * 4.5), colour)
+        "</filter>" % (W, H, "%.4f" % (amount * 9), "%.4f" % (-amount * 9 * cut), colour)
     )
     svg.add('<g mask="url(#%s)"><rect width="%d" height="%d" filter="url(#grain)"/></g>' % (mask, W, H))
 
@@ -330,12 +330,12 @@ def dawn():
 
     s.d(
         '<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">'
-        '<stop offset="0" stop-color="#f0eadd"/><stop offset="0.6" stop-color="#f3ede1"/>'
-        '<stop offset="1" stop-color="#f4ede0"/></linearGradient>'
+        '<stop offset="0" stop-color="#f2ebdf"/><stop offset="0.6" stop-color="#f4ece0"/>'
+        '<stop offset="1" stop-color="#f5ecde"/></linearGradient>'
     )
-    SX, SY, SR = 1430, 238, 45
+    SX, SY, SR = 1388, 238, 45
     s.d(
-        '<radialGradient id="glow" cx="%d" cy="%d" r="560" gradientUnits="userSpaceOnUse" '
+        '<radialGradient id="glow" cx="%d" cy="%d" r="480" gradientUnits="userSpaceOnUse" '
         'gradientTransform="translate(%d %d) scale(1.3 0.72) translate(%d %d)">'
         '<stop offset="0" stop-color="#f6c08d" stop-opacity="0.95"/>'
         '<stop offset="0.1" stop-color="#f6cda4" stop-opacity="0.75"/>'
@@ -358,6 +358,7 @@ def dawn():
     blur_filter(s, "b12", 12)
     blur_filter(s, "b26", 26)
     s.d('<filter id="refl" x="-5%" y="-20%" width="110%" height="140%"><feGaussianBlur stdDeviation="2 6"/></filter>')
+    s.d('<filter id="soft" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="0.8 0.5"/></filter>')
     s.d('<filter id="sunsoft" x="-50%" y="-50%" width="200%" height="200%"><feGaussianBlur stdDeviation="1.1"/></filter>')
 
     s.add('<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H))
@@ -370,12 +371,12 @@ def dawn():
     s.add("</g>")
     # a thin cloud drawn across the sun
     s.add(
-        '<g mask="url(#fadeSky)"><path d="M1290 262 q70 -10 150 -4 q90 6 170 -2 q-60 14 -150 12 q-90 -2 -170 -6 Z" '
+        '<g mask="url(#fadeSky)"><path d="M1250 262 q70 -10 150 -4 q90 6 170 -2 q-60 14 -150 12 q-90 -2 -170 -6 Z" '
         'fill="%s" opacity="0.75" filter="url(#b4)"/></g>' % paper
     )
 
     # birds crossing the light
-    birds = [(1312, 176, 1.2, 0.5), (1346, 158, 0.95, -0.6), (1284, 200, 0.78, 0.2), (1566, 152, 0.72, 0.7), (1594, 170, 0.56, -0.3)]
+    birds = [(1282, 170, 1.2, 0.5), (1318, 152, 0.95, -0.6), (1252, 196, 0.78, 0.2), (1540, 146, 0.72, 0.7), (1570, 164, 0.56, -0.3)]
     s.add('<g fill="#2a3430" opacity="0.85" mask="url(#fadeSky)">')
     for bx, by, bs, tl in birds:
         s.add('<path d="%s"/>' % bird(bx, by, bs, tl))
@@ -389,7 +390,6 @@ def dawn():
         (41, HZ + 2, [(1350, 40, 125, 1.4), (1610, 58, 115, 1.3), (1110, 22, 160, 2.0)], "#33423d", 0.85, (9, 1.0, 0.5), "fadeNear"),
     ]
     ridge_svg = []
-    mist_svg = []
     for li, (seed, base, peaks, col, op, (disp, bl, mot), mk) in enumerate(layers):
         pts = ridge(seed, base, peaks, rough=0.66, jag=13 + li * 4)
         top = min(p[1] for p in pts)
@@ -414,11 +414,10 @@ def dawn():
             )
         # mist lying in the valley in front of the ridge
         if li < 3:
-            mist_svg.append(
+            ridge_svg.append(
                 '<g mask="url(#fadeFar)"><rect x="640" y="%s" width="1400" height="%d" fill="%s" opacity="0.9" filter="url(#b12)"/></g>'
                 % (f(base - 4 - li * 2), 24 + li * 5, paper)
             )
-        ridge_svg.extend(mist_svg[-1:] if li < 3 else [])
     s.d('<g id="ridges">%s</g>' % "\n".join(ridge_svg))
     s.add('<use xlink:href="#ridges"/>')
 
@@ -437,7 +436,7 @@ def dawn():
         % (SX, HZ + 56)
     )
     rnd = random.Random(5)
-    s.add('<g mask="url(#fadeSky)">%s</g>' % streaks(rnd, SX, HZ + 8, H - 14, 40, "#ee8a4c", 0.6, 2.4))
+    s.add('<g mask="url(#fadeSky)" filter="url(#soft)">%s</g>' % streaks(rnd, SX, HZ + 8, H - 14, 40, "#ee8a4c", 0.62, 2.4, 9))
     # calm light lines on the water
     s.add('<g fill="#fbf6ec" mask="url(#fadeNear)" opacity="0.85">')
     for i in range(13):
@@ -464,7 +463,7 @@ def dawn():
         '<g mask="url(#fadeFar)"><rect x="600" y="%d" width="1100" height="26" fill="%s" opacity="0.6" filter="url(#b12)"/></g>'
         % (HZ - 22, paper)
     )
-    grain(s, "#5a4a32", 0.06, "fadeGrain")
+    grain(s, "#5a4a32", 0.045, "fadeGrain", cut=0.57)
     return s.text()
 
 
@@ -701,7 +700,7 @@ def dusk():
     wx, wy = win
     s.add('<ellipse cx="%s" cy="%s" rx="46" ry="56" fill="#ffb35c" opacity="0.16" filter="url(#b24)"/>' % (f(wx), f(2 * 497 - wy + 10)))
     s.add(streaks(random.Random(9), wx, 502, 610, 18, "#ffc273", 0.75, 2.0, 3))
-    grain(s, "#c9d8ec", 0.03, "fadeGrain")
+    grain(s, "#c9d8ec", 0.012, "fadeGrain")
     return s.text()
 
 
@@ -784,16 +783,16 @@ def dusk_shore(s):
 
 def logo():
     cream = "#fbf4e9"
-    cx, cy, sun_r = 256, 292, 92
+    cx, cy, sun_r = 256, 300, 90
     rays = []
-    for a, r0, r1 in [(-90, 128, 196), (-50, 128, 196), (-130, 128, 196), (-14, 130, 180), (-166, 130, 180)]:
+    for a, r0, r1 in [(-90, 126, 200), (-58, 126, 196), (-122, 126, 196), (-26, 128, 182), (-154, 128, 182)]:
         t = math.radians(a)
         rays.append(
             '<line x1="%s" y1="%s" x2="%s" y2="%s"/>'
             % (f(cx + r0 * math.cos(t)), f(cy + r0 * math.sin(t)), f(cx + r1 * math.cos(t)), f(cy + r1 * math.sin(t)))
         )
-    # the cupped leaf: a crescent whose tips curl up
-    cup = "M44 300 C86 470 426 470 468 300 C402 378 110 378 44 300 Z"
+    # the cupped leaf: a crescent whose pointed tips curl up around the sun
+    cup = "M40 274 C68 464 444 464 472 274 C404 368 108 368 40 274 Z"
     return (
         '<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">\n'
         "<defs>\n"
@@ -802,9 +801,9 @@ def logo():
         '<path d="%s" fill="#000" stroke="#000" stroke-width="44" stroke-linejoin="round"/></mask>\n'
         "</defs>\n"
         # centred on the tile and drawn a little larger than the construction grid
-        '<g transform="translate(256 256) scale(1.1) translate(-256 -251)">\n'
+        '<g transform="translate(256 256) scale(1.04) translate(-256 -248)">\n'
         '<g fill="%s" mask="url(#cut)"><circle cx="%d" cy="%d" r="%d"/></g>\n'
-        '<g stroke="%s" stroke-width="40" stroke-linecap="round">%s</g>\n'
+        '<g stroke="%s" stroke-width="44" stroke-linecap="round">%s</g>\n'
         '<path d="%s" fill="%s"/>\n'
         "</g>\n</svg>\n" % (cup, cream, cx, cy, sun_r, cream, "".join(rays), cup, cream)
     )

@@ -1,27 +1,39 @@
 #!/bin/sh
-# Redraws the SVGs and renders the app's three pictures next to index.html.
-# Needs python3, rsvg-convert (Debian: librsvg2-bin), optipng and ImageMagick
-# (Debian: optipng, imagemagick). The PNGs are committed, so the build never runs this.
+# Redraws the SVGs and renders the app's three pictures into ui/.
+# Tools (Debian packages): python3, rsvg-convert (librsvg2-bin), convert and
+# identify (imagemagick), zopflipng (zopfli), optipng (optipng).
+# The PNGs are committed, so the app's build never needs any of this.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 ui=$(dirname "$here")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# ImageMagick's own binary, not a wrapper that may sit earlier in PATH
+im=/usr/bin/convert
+[ -x "$im" ] || im=$(command -v convert)
 
 python3 "$here/draw.py"
 
-# landscapes: flattened onto their own ground colour, stored as plain 8-bit RGB
-rsvg-convert -w 1920 -h 640 -b '#f3ede1' "$here/dawn.svg" -o "$tmp/dawn.png"
-rsvg-convert -w 1920 -h 640 -b '#0a1d2d' "$here/dusk.svg" -o "$tmp/dusk.png"
-for n in dawn dusk; do
-  /usr/bin/convert "$tmp/$n.png" -alpha off -depth 8 -define png:color-type=2 "$tmp/$n-rgb.png"
-done
-# the emblem keeps its transparent ground: 8-bit RGBA
-rsvg-convert -w 512 -h 512 "$here/logo.svg" -o "$tmp/logo.png"
-/usr/bin/convert "$tmp/logo.png" -depth 8 -define png:color-type=6 "$tmp/logo-rgba.png"
+# Landscapes: drawn at twice the size and averaged down (cleaner edges on stars,
+# birds and needles, and less stray noise to compress), flattened onto their
+# ground colour and stored as plain 8-bit RGB.
+landscape() { # svg ground out
+  rsvg-convert -z 2 -b "$2" "$here/$1.svg" -o "$tmp/$1-2x.png"
+  "$im" "$tmp/$1-2x.png" -alpha off -filter Box -resize 1920x640! -depth 8 \
+    -define png:color-type=2 "$tmp/$1.png"
+  zopflipng -y "$tmp/$1.png" "$tmp/$1-z.png" >/dev/null
+  cp "$tmp/$1-z.png" "$ui/$3"
+}
+landscape dawn '#f3ede1' Dawn.png &
+landscape dusk '#0a1d2d' Dusk.png &
 
-# optipng may not change the colour type (-nc) so the files stay RGB / RGBA
-optipng -quiet -o5 -nc -nb -strip all -out "$ui/Dawn.png" -clobber "$tmp/dawn-rgb.png"
-optipng -quiet -o5 -nc -nb -strip all -out "$ui/Dusk.png" -clobber "$tmp/dusk-rgb.png"
+# The emblem keeps its transparent ground: 8-bit RGBA. optipng -nc keeps the
+# colour type (zopflipng would turn a one-colour image into a palette).
+rsvg-convert -w 512 -h 512 "$here/logo.svg" -o "$tmp/logo.png"
+"$im" "$tmp/logo.png" -depth 8 -define png:color-type=6 "$tmp/logo-rgba.png"
 optipng -quiet -o5 -nc -nb -strip all -out "$ui/logo-alpha.png" -clobber "$tmp/logo-rgba.png"
-ls -l "$ui/Dawn.png" "$ui/Dusk.png" "$ui/logo-alpha.png"
+wait
+
+for f in Dawn.png Dusk.png logo-alpha.png; do
+  identify -format "%f %wx%h %[channels] %[png:IHDR.color_type] %b\n" "$ui/$f"
+done
