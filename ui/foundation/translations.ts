@@ -300,6 +300,9 @@ export const translations: Readonly<Record<string, string>> = {
   "С чего начнём?": "Where would you like to start?",
   "Дневник хранится в выбранной вами папке на Mac. В обучении можно попробовать день Колвара или выбрать интересующую тему. Учебные записи не сохраняются.": "Choose a folder on your Mac for your journal. In the tour, try a day with Kolvar or pick a topic. Practice entries are never saved.",
   "Записи хранятся локально. Аккаунт не нужен.": "Your files stay on this computer. No account needed.",
+
+  // Editor, search, notes, archive, settings, about and folder screens: texts the groups above lack.
+  "Команда Lumeth": "The Lumeth team",
 };
 
 /**

@@ -1,0 +1,360 @@
+// Notes, the editor, search, the archive, attachments, version history and the settings,
+// driven through the real window; every save is checked against the files on disk.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+
+let app;
+let home;
+let root;
+
+const conflictMessage = "Файл изменён или перемещён вне Lumeth Day. Оригинал не перезаписан.";
+const uidPattern = "[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}";
+
+function today() {
+  const now = new Date();
+  const pad = (n) => String(n).padStart(2, "0");
+  return `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
+}
+
+const s = () => app.session;
+
+// XPath text tests see the words of a button, its icons aside.
+const byText = (text) => `//button[normalize-space(.)=${JSON.stringify(text)}]`;
+
+async function element(xpath) {
+  await s().waitFor(xpath, "return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue", 20000, xpath);
+  const found = await s().call("POST", "/element", { using: "xpath", value: xpath });
+  return Object.values(found)[0];
+}
+
+async function click(xpath) {
+  await s().call("POST", `/element/${await element(xpath)}/click`, {});
+}
+
+/** Empties a field and types into it; the typing raises the input events the page listens to. */
+async function type(xpath, text) {
+  const field = await element(xpath);
+  await s().call("POST", `/element/${field}/clear`, {});
+  await s().call("POST", `/element/${field}/value`, { text });
+}
+
+const dialogClosed = () => s().waitFor("the dialog to close", "return !document.querySelector('dialog[open]')");
+const dialogText = () => s().execute("return document.querySelector('dialog[open]')?.innerText ?? ''");
+const fieldValue = (css) => s().execute("return document.querySelector(arguments[0]).value", css);
+
+async function waitForText(text) {
+  await s().waitFor(`the text ${text}`, "return document.body.innerText.includes(arguments[0])", 20000, text);
+}
+
+/** Polls a test on this side of the bridge until it gives a value. */
+async function until(what, test) {
+  const end = Date.now() + 20000;
+  for (;;) {
+    const value = test();
+    if (value) return value;
+    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+const read = (file) => (fs.existsSync(file) ? fs.readFileSync(file, "utf8") : "");
+
+/** Waits until the entry file passes the test, then returns its text. */
+async function fileOnDisk(file, test) {
+  const full = path.join(root, file);
+  await until(`${file} to match; it holds ${JSON.stringify(read(full))}`, () => test(read(full)));
+  return read(full);
+}
+
+/** Waits for the fake opener's next line. */
+async function nextOpened(before) {
+  await until("the opener", () => read(home.openedLog).length > before.length);
+  return read(home.openedLog).slice(before.length).trim();
+}
+
+const notes = () => (fs.existsSync(path.join(root, "Заметки")) ? fs.readdirSync(path.join(root, "Заметки")) : []);
+
+async function newNoteFile(before) {
+  const [added] = await until("a new note file", () => {
+    const found = notes().filter((name) => !before.includes(name));
+    return found.length && found;
+  });
+  return `Заметки/${added}`;
+}
+
+const noteText = (uid, fields, body) =>
+  "---\nlumethday: 1\n" + Object.entries(fields).map(([k, v]) => `${k}: ${JSON.stringify(v)}\n`).join("") + `uid: "${uid}"\n---\n${body}`;
+
+async function showPage(label) {
+  await dialogClosed();
+  const entry = `//nav/button[normalize-space(.)=${JSON.stringify(label)}]`;
+  const listed = await s().execute("return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue", entry);
+  if (!listed) await click("//nav/button[@aria-expanded]");
+  await click(entry);
+  await s().waitFor(`the page ${label}`, "return document.querySelector('main h1')?.textContent === arguments[0]", 20000, label);
+}
+
+async function openNote(title) {
+  await showPage("Заметки");
+  await click(`//main//button[contains(@class,'wide') and .//span[starts-with(normalize-space(.), ${JSON.stringify(title)})]]`);
+  await s().waitFor("the editor", "return document.querySelector('dialog[open] form') !== null");
+}
+
+async function save() {
+  await click(byText("Сохранить"));
+  await dialogClosed().catch(async () => assert.fail(`the editor stayed open: ${await dialogText()}`));
+}
+
+async function createNote(title, body) {
+  await showPage("Заметки");
+  const before = notes();
+  await click(byText("Новая заметка"));
+  await type("//dialog//input[@placeholder='Название']", title);
+  await type("//dialog//textarea", body);
+  await save();
+  return newNoteFile(before);
+}
+
+/** Keys typed into a field where it stands, without emptying it first. */
+async function press(xpath, keys) {
+  await s().call("POST", `/element/${await element(xpath)}/value`, { text: keys });
+}
+
+async function searchAndOpen(query, title) {
+  await dialogClosed();
+  await click("//header/button[@aria-label='Поиск']");
+  await type("//dialog//input[@placeholder='Поиск по папке']", query);
+  await click(`//dialog//*[contains(@class,'taskname') and starts-with(normalize-space(.), ${JSON.stringify(title)})]`);
+  await s().waitFor("the editor", "return document.querySelector('dialog[open] form') !== null");
+}
+
+before(async () => {
+  home = makeHome("entries");
+  app = await launch(home);
+  queueChoices(home, home.journals);
+  await click(byText("Создать дневник…"));
+  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+  root = path.join(home.journals, "Lumeth Day");
+});
+
+after(async () => {
+  await app?.quit();
+});
+
+let shopping;
+
+test("a note made on the notes page is edited, archived, found and restored", async () => {
+  await showPage("Заметки");
+  await click(byText("Новая заметка"));
+  const uid = await fieldValue("dialog input[placeholder='Название']");
+  assert.match(uid, new RegExp(`^${uidPattern}$`));
+  assert.match(await dialogText(), /^Заметка\n/);
+  await s().screenshot("entries-new-note");
+  await type("//dialog//input[@placeholder='Название']", "Список покупок");
+  await type("//dialog//textarea", "Молоко и яблоки");
+  const before = notes();
+  await save();
+  shopping = await newNoteFile(before);
+  assert.equal(shopping, `Заметки/${uid}.md`);
+  const created = { created: today(), title: "Список покупок" };
+  assert.equal(await fileOnDisk(shopping, Boolean), noteText(uid, created, "Молоко и яблоки"));
+  await waitForText("Молоко и яблоки");
+  await s().screenshot("entries-notes-page");
+
+  await openNote("Список покупок");
+  await type("//dialog//textarea", "Молоко, яблоки и корица");
+  await save();
+  await fileOnDisk(shopping, (text) => text === noteText(uid, created, "Молоко, яблоки и корица"));
+
+  await openNote("Список покупок");
+  await click(byText("В архив"));
+  await dialogClosed();
+  await fileOnDisk(shopping, (text) => text === noteText(uid, { archived: "yes", ...created }, "Молоко, яблоки и корица"));
+  await s().waitFor("the note to leave the notes page", "return !document.querySelector('main').innerText.includes('Список покупок')");
+
+  await click("//header/button[@aria-label='Поиск']");
+  await type("//dialog//input[@placeholder='Поиск по папке']", "КОРИЦА");
+  await s().waitFor("the archived note among the results", "return document.querySelector('dialog[open]').innerText.includes('Список покупок')");
+  assert.match(await dialogText(), /Список покупок\s+Молоко, яблоки и корица\s+Вернуть/);
+  await s().screenshot("entries-search");
+  await type("//dialog//input[@placeholder='Поиск по папке']", "   ");
+  await s().waitFor("no results for blanks", "return !document.querySelector('dialog[open]').innerText.includes('Список покупок')");
+  await click("//dialog//button[@aria-label='Закрыть']");
+
+  await showPage("Архив");
+  await s().screenshot("entries-archive");
+  await click(`//main//div[contains(@class,'wide') and contains(., 'Список покупок')]/button[normalize-space(.)='Вернуть']`);
+  await fileOnDisk(shopping, (text) => text === noteText(uid, created, "Молоко, яблоки и корица"));
+  await waitForText("В архиве пока пусто");
+});
+
+test("a Markdown file is imported as a note that is written only on saving", async () => {
+  const source = path.join(home.dir, "Идеи.MD");
+  fs.writeFileSync(source, "# Идеи\n\nпервая мысль");
+  queueChoices(home, source);
+  await showPage("Заметки");
+  const before = notes();
+  await click(byText("Импорт Markdown…"));
+  await s().waitFor("the editor on the import", "return document.querySelector('dialog[open] textarea')?.value === '# Идеи\\n\\nпервая мысль'");
+  assert.equal(await fieldValue("dialog input[placeholder='Название']"), "Идеи");
+  assert.deepEqual(notes(), before);
+  await s().screenshot("entries-import");
+  await save();
+  const file = await newNoteFile(before);
+  const uid = path.basename(file, ".md");
+  assert.equal(fs.readFileSync(path.join(root, file), "utf8"), noteText(uid, { created: today(), title: "Идеи" }, "# Идеи\n\nпервая мысль"));
+});
+
+test("an attached file is copied and linked from the body once the entry is saved", async () => {
+  const source = path.join(home.dir, "Фото отпуска (1).png");
+  fs.writeFileSync(source, "picture bytes");
+  queueChoices(home, source);
+  await openNote("Список покупок");
+  assert.ok(!(await dialogText()).includes("Вложения"));
+  await click(byText("Прикрепить копию"));
+  await s().waitFor("the link line", "return document.querySelector('dialog[open] textarea').value.includes('../Вложения/')");
+  const stored = fs.readdirSync(path.join(root, "Вложения"));
+  assert.equal(stored.length, 1);
+  assert.match(stored[0], /^[0-9a-f]{10}-Фото отпуска \(1\)\.png$/);
+  assert.equal(fs.readFileSync(path.join(root, "Вложения", stored[0]), "utf8"), "picture bytes");
+  const line = `\n[Фото отпуска (1).png](../Вложения/${encodeURIComponent(stored[0])})\n`;
+  assert.ok(line.includes("%D0%A4%D0%BE%D1%82%D0%BE%20"));
+  assert.ok(!(await fileOnDisk(shopping, Boolean)).includes("Вложения"));
+  await s().waitFor("the attachments link", "return document.querySelector('dialog[open]').innerText.includes('Вложения')");
+  await s().screenshot("entries-attached");
+  await save();
+  await fileOnDisk(shopping, (text) => text.endsWith("---\nМолоко, яблоки и корица" + line));
+
+  await openNote("Список покупок");
+  const opened = read(home.openedLog);
+  await click(byText("Вложения"));
+  assert.equal(await nextOpened(opened), path.join(root, "Вложения"));
+  await click(byText("Отмена"));
+  await dialogClosed();
+});
+
+test("the first version of an entry changed twice comes back from its history", async () => {
+  const file = await createNote("Версии", "первая");
+  const uid = path.basename(file, ".md");
+  const fields = { created: today(), title: "Версии" };
+  for (const body of ["вторая", "третья"]) {
+    await openNote("Версии");
+    await type("//dialog//textarea", body);
+    await save();
+    await fileOnDisk(file, (text) => text === noteText(uid, fields, body));
+  }
+  await openNote("Версии");
+  await type("//dialog//textarea", "несохранённая правка");
+  await click(byText("История"));
+  await s().waitFor("the history sheet", "return document.querySelectorAll('dialog[open] details').length === 2");
+  const summaries = await s().execute("return [...document.querySelectorAll('dialog[open] summary')].map((e) => e.textContent)");
+  for (const summary of summaries) assert.match(summary, / · Версии$/);
+  await click("(//dialog//details)[2]/summary");
+  await s().screenshot("entries-history");
+  assert.match(await s().execute("return document.querySelectorAll('dialog[open] details')[1].innerText"), /первая/);
+  assert.match(await s().execute("return document.querySelectorAll('dialog[open] details')[0].textContent"), /вторая/);
+
+  await click(byText("Назад"));
+  await s().waitFor("the editor again", "return document.querySelector('dialog[open] textarea')?.value === 'несохранённая правка'");
+  await click(byText("История"));
+  await click("(//dialog//details)[2]/summary");
+  await click(`(//dialog//details)[2]//button[normalize-space(.)='Восстановить']`);
+  await s().waitFor("the editor on the old version", "return document.querySelector('dialog[open] textarea')?.value === 'первая'");
+  await save();
+  await fileOnDisk(file, (text) => text === noteText(uid, fields, "первая"));
+  assert.equal(fs.readdirSync(path.join(root, "История", uid)).length, 3);
+});
+
+test("a file changed outside while its editor is open is not overwritten", async () => {
+  const file = await createNote("Чужая правка", "моя версия");
+  await openNote("Чужая правка");
+  const outside = fs.readFileSync(path.join(root, file), "utf8").replace("моя версия", "правка в другом редакторе");
+  fs.writeFileSync(path.join(root, file), outside);
+  await type("//dialog//textarea", "правка здесь");
+  await click(byText("Сохранить"));
+  await s().waitFor("the conflict message", "return document.querySelector('dialog[open] [role=alert]')?.textContent === arguments[0]", 20000, conflictMessage);
+  assert.equal(await fieldValue("dialog textarea"), "правка здесь");
+  assert.equal(fs.readFileSync(path.join(root, file), "utf8"), outside);
+  await s().screenshot("entries-conflict");
+  await click(byText("Отмена"));
+  await dialogClosed();
+  await waitForText("правка в другом редакторе");
+});
+
+test("a task and an archived day found by their date are edited by their own rules", async () => {
+  const taskUid = "6A1F0C2E-3B4D-4E5F-8A9B-0C1D2E3F4A5B";
+  const dayUid = "7B2A1D3F-4C5E-4F60-9B0C-1D2E3F4A5B6C";
+  fs.mkdirSync(path.join(root, "Дела"), { recursive: true });
+  fs.mkdirSync(path.join(root, "Дни"), { recursive: true });
+  const task = `Дела/${taskUid}.md`;
+  const day = "Дни/2026-03-02.md";
+  fs.writeFileSync(path.join(root, task), `---\nlumethday: 1\ndate: "2026-03-02"\nmain: "yes"\nmoves: "1"\ntitle: "Отправить макет"\nuid: "${taskUid}"\n---\n`);
+  fs.writeFileSync(path.join(root, day), `---\nlumethday: 1\narchived: "yes"\nstop: "1080"\nuid: "${dayUid}"\n---\nСпокойный день`);
+
+  await searchAndOpen("2026-03-02", "Отправить макет");
+  assert.match(await dialogText(), /^Дело\n/);
+  assert.equal(await fieldValue("dialog input[type=date]"), "2026-03-02");
+  assert.equal(await s().execute("return document.querySelector('dialog input[type=checkbox]').checked"), true);
+  await s().screenshot("entries-task-editor");
+  // The Russian date field starts with the day: typing 05 there makes it the 5th.
+  await press("//dialog//input[@type='date']", "05");
+  await save();
+  await fileOnDisk(task, (text) => text === `---\nlumethday: 1\ndate: "2026-03-05"\nmoves: "2"\ntitle: "Отправить макет"\nuid: "${taskUid}"\n---\n`);
+
+  await searchAndOpen("спокойный", "2026-03-02");
+  assert.match(await dialogText(), /^День\n+2026-03-02\n/);
+  assert.equal(await fieldValue("dialog input[type=time]"), "18:00");
+  assert.ok(!(await dialogText()).includes("Вернуть"), "a day has no archive toggle");
+  await s().screenshot("entries-day-editor");
+  // Backspace empties the hours, Arrow Right moves on, Backspace empties the minutes.
+  await press("//dialog//input[@type='time']", "\uE003\uE014\uE003");
+  await save();
+  await fileOnDisk(day, (text) => text === `---\nlumethday: 1\narchived: "yes"\ntitle: "2026-03-02"\nuid: "${dayUid}"\n---\nСпокойный день`);
+});
+
+test("the folder page and the about sheet reach the desktop", async () => {
+  await click(`//aside//button[normalize-space(.)='Моя папка']`);
+  await s().waitFor("the folder page", "return document.querySelector('main h1')?.textContent === 'Моя папка'");
+  const count = fs.readdirSync(root, { recursive: true }).filter((name) => /^(Дела|Дни|Проекты|Заметки|Недели|Сезоны|Годы|Цели)\/[^/]+\.md$/.test(name)).length;
+  await waitForText(root);
+  await waitForText(`${count} Markdown · Пропущено 0`);
+  await s().screenshot("entries-folder");
+  const before = read(home.openedLog);
+  await click(byText("Открыть папку"));
+  assert.equal(await nextOpened(before), root);
+
+  await click("//aside//button[@aria-label='Настройки']");
+  await click(byText("О Lumeth Day"));
+  await waitForText("Lumeth Day · 1.9");
+  await s().screenshot("entries-about");
+  const opened = read(home.openedLog);
+  await click(byText("Telegram"));
+  assert.match(await nextOpened(opened), /^https:\/\/\S+$/);
+  await click("//dialog//button[@aria-label='Закрыть']");
+  await dialogClosed();
+});
+
+test("language and theme change at once from the settings and stay after a restart", async () => {
+  await click("//aside//button[@aria-label='Настройки']");
+  await waitForText("Язык / Language");
+  await s().screenshot("entries-settings");
+  await click("(//dialog//select)[1]/option[@value='en']");
+  await s().waitFor("English", "return document.documentElement.lang === 'en' && document.querySelector('aside nav').innerText.includes('Today')");
+  await click("//dialog//option[@value='dark']");
+  await s().waitFor("the dark theme", "return document.querySelector('.app').dataset.theme === 'dark'");
+  assert.match(await dialogText(), /All sections/);
+  await s().screenshot("entries-settings-dark");
+  await click("//dialog//button[@aria-label='Close']");
+
+  await app.restart();
+  await s().waitFor("the resumed journal", "return !!document.querySelector('.workspace')");
+  assert.equal(await s().execute("return document.querySelector('.app').dataset.theme"), "dark");
+  assert.equal(await s().execute("return document.documentElement.lang"), "en");
+  assert.deepEqual(await s().execute("const p = JSON.parse(localStorage.getItem('prefs')); return [p.lang, p.theme]"), ["en", "dark"]);
+  await showPage("Notes");
+  await waitForText("Journal and notes");
+  await s().screenshot("entries-notes-english-dark");
+});

@@ -1,0 +1,155 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { File } from "../entries";
+import { entryFile, fakeHost } from "../fakeHost";
+
+vi.mock("../translate", () => ({ translate: (source: string) => source }));
+
+const conflictMessage = "Файл изменён или перемещён вне Lumeth Day. Оригинал не перезаписан.";
+
+/**
+ * A journal opened in front of the fake host, which also answers the editor's own commands
+ * from `answers` (a thrown string is the host's error).
+ */
+async function opened(files: [string, string][], answers: Record<string, () => unknown> = {}) {
+  vi.resetModules();
+  const fake = fakeHost(files);
+  const host = { ...fake.host, invoke: (cmd: string, args: Record<string, unknown>) => {
+    const answer = answers[cmd];
+    if (!answer) return fake.host.invoke(cmd, args);
+    fake.calls.push({ cmd, args });
+    return new Promise((resolve) => resolve(answer()));
+  } };
+  (await import("../host")).setHost(host);
+  const s = {
+    ...(await import("../session.svelte")),
+    ...(await import("../view.svelte")),
+    ...(await import("../open")),
+    ...(await import("./open")),
+    ...(await import("./save")),
+    ...(await import("./history")),
+    ...(await import("./attachments")),
+    ...(await import("./state.svelte")),
+    ...(await import("../search/rows")),
+  };
+  await s.openJournal("open");
+  const find = (path: string) => s.session.records.find((record) => record.$path === path)!;
+  return { fake, find, ...s };
+}
+
+const [taskPath, taskText] = entryFile("task", "t", { date: "2026-03-02", main: "yes", moves: "1" });
+const [notePath, noteText] = entryFile("note", "n", {}, "первая");
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  vi.setSystemTime(new Date(2026, 2, 2, 10));
+});
+afterEach(() => vi.useRealTimers());
+
+describe("saving from the editor", () => {
+  it("writes a moved task with its moves counted and its star gone, then asks to review it", async () => {
+    const s = await opened([[taskPath, taskText]]);
+    const reviewed: string[] = [];
+    s.setMovedTwiceReview((task) => reviewed.push(`${task.uid} ${task.moves} ${task.$hash}`));
+    s.openEditor(s.find(taskPath));
+    s.view.record!.date = "2026-03-05";
+    await s.saveEditor();
+    const text = s.fake.disk.get(taskPath)!.text;
+    expect(text).toContain('date: "2026-03-05"\nmoves: "2"\ntitle: "t"');
+    expect(text).not.toContain("main");
+    expect(s.view.sheet).toBe("");
+    expect(reviewed).toEqual([`${s.find(taskPath).uid} 2 ${s.fake.disk.get(taskPath)!.hash}`]);
+  });
+
+  it("keeps the sheet, the input and the file on disk when the file changed outside", async () => {
+    const s = await opened([[notePath, noteText]]);
+    s.openEditor(s.find(notePath));
+    s.view.record!.$body = "моя правка";
+    const outside = noteText.replace("первая", "чужая правка");
+    s.fake.edit(notePath, outside);
+    await s.saveEditor();
+    expect([s.view.sheet, s.view.error, s.view.record!.$body]).toEqual(["edit", conflictMessage, "моя правка"]);
+    expect(s.fake.disk.get(notePath)!.text).toBe(outside);
+  });
+
+  it("saves nothing while the title is blank", async () => {
+    const s = await opened([[notePath, noteText]]);
+    s.openEditor(s.find(notePath));
+    s.view.record!.title = "  ";
+    await s.saveEditor();
+    expect(s.fake.commands()).toEqual(["choose"]);
+  });
+
+  it("archives with the editor's values and can undo it", async () => {
+    const s = await opened([[taskPath, taskText]]);
+    s.openEditor(s.find(taskPath));
+    s.view.record!.title = "новое";
+    await s.toggleArchive();
+    expect(s.find(taskPath)).toMatchObject({ title: "новое", archived: "yes" });
+    expect(s.find(taskPath)).not.toHaveProperty("main");
+    expect(s.view.undo).toMatchObject([{ title: "t", main: "yes" }]);
+  });
+
+  it("restores an archived entry from a list without its star", async () => {
+    const [path, text] = entryFile("task", "a", { date: "2026-03-02", main: "yes", archived: "yes" });
+    const s = await opened([[path, text]]);
+    await s.restoreEntry(s.find(path));
+    expect(s.fake.disk.get(path)!.text).not.toMatch(/archived|main/);
+  });
+});
+
+describe("attachments", () => {
+  it("links a picked file in the sheet only", async () => {
+    const s = await opened([[notePath, noteText]], { pick: () => ["План (1).pdf", "0a1b2c3d4e-План (1).pdf"] });
+    s.openEditor(s.find(notePath));
+    await s.attachFile();
+    expect(s.fake.calls.at(-1)).toEqual({ cmd: "pick", args: { token: "T1", note: false } });
+    expect(s.view.record!.$body).toBe("первая\n[План (1).pdf](../Вложения/0a1b2c3d4e-%D0%9F%D0%BB%D0%B0%D0%BD%20(1).pdf)\n");
+    expect(s.fake.disk.get(notePath)!.text).toBe(noteText);
+  });
+
+  it("leaves the body alone when the chooser is cancelled", async () => {
+    const s = await opened([[notePath, noteText]], { pick: () => null });
+    s.openEditor(s.find(notePath));
+    await s.attachFile();
+    expect([s.view.record!.$body, s.view.error]).toEqual(["первая", ""]);
+  });
+});
+
+describe("version history", () => {
+  const version = (stamp: string, text: string): File => ({ path: stamp, text, hash: `v-${stamp}` });
+
+  it("lists the entry's readable versions and restores one over the current file", async () => {
+    const uid = /uid: "([^"]+)"/.exec(noteText)![1];
+    const older = noteText.replace("первая", "нулевая");
+    const foreign = noteText.replace(uid, "11111111-2222-4333-8444-555555555555");
+    const s = await opened([[notePath, noteText]], {
+      history: () => [version("1772442000000-b.md", older), version("1772441000000-a.md", "broken"), version("1772440000000-c.md", foreign)],
+    });
+    s.openEditor(s.find(notePath));
+    s.view.record!.$body = "несохранённое";
+    await s.openHistory();
+    expect(s.fake.calls.at(-1)).toEqual({ cmd: "history", args: { token: "T1", id: uid } });
+    expect(s.view.sheet).toBe("history");
+    expect(s.editor.versions.map((v) => [v.stamp, v.record.$body, v.record.$path])).toEqual([["1772442000000-b.md", "нулевая", notePath]]);
+
+    s.backToEditor();
+    expect([s.view.sheet, s.view.record!.$body]).toEqual(["edit", "несохранённое"]);
+
+    await s.openHistory();
+    s.restoreVersion(s.editor.versions[0]);
+    expect(s.view.record).toMatchObject({ $body: "нулевая", $hash: s.find(notePath).$hash });
+    await s.saveEditor();
+    expect(s.fake.disk.get(notePath)!.text).toBe(older);
+  });
+
+  it("shows the host's failure inside the editor", async () => {
+    const s = await opened([[notePath, noteText]], {
+      history: () => {
+        throw "path";
+      },
+    });
+    s.openEditor(s.find(notePath));
+    await s.openHistory();
+    expect([s.view.sheet, s.view.error]).toEqual(["edit", "path"]);
+  });
+});

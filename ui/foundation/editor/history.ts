@@ -1,0 +1,57 @@
+import { parseEntry, type EntryRecord, type File } from "../entries";
+import { invoke } from "../host";
+import { reportError } from "../report";
+import { session } from "../session.svelte";
+import { openSheet, view } from "../view.svelte";
+import { openEditor } from "./open";
+import { editor, type Version } from "./state.svelte";
+
+/**
+ * The host's versions of an entry, read as if they were the entry's file. Versions that do
+ * not parse or belong to another entry are left out.
+ */
+export function readVersions(files: readonly File[], entry: EntryRecord): Version[] {
+  const uid = entry.uid?.toLowerCase();
+  const versions: Version[] = [];
+  for (const file of files) {
+    const record = parseEntry({ ...file, path: entry.$path });
+    if (record && record.uid?.toLowerCase() === uid) versions.push({ stamp: file.path, record });
+  }
+  return versions;
+}
+
+/** The stamp begins with the save time in epoch milliseconds. */
+export function versionTime(stamp: string): string {
+  const moment = new Date(Number(stamp.split("-")[0]));
+  return Number.isNaN(moment.getTime()) ? stamp : moment.toLocaleString();
+}
+
+export async function openHistory(): Promise<void> {
+  const entry = view.record;
+  if (!entry?.uid || session.sample) return;
+  try {
+    const files = await invoke<File[]>("history", { token: session.token, id: entry.uid });
+    // The user may have left the editor while the host was reading.
+    if (view.sheet !== "edit" || view.record !== entry) return;
+    editor.versions = readVersions(files, entry);
+    editor.returned = files.length;
+    editor.newGoal = view.newGoal;
+    openSheet("history");
+  } catch (error) {
+    reportError(error);
+  }
+}
+
+/** "Назад": the editor as it was, unsaved changes included. */
+export function backToEditor(): void {
+  openSheet("edit");
+  view.newGoal = editor.newGoal;
+}
+
+/**
+ * The old content with the hash of the file the editor was opened on, so saving it replaces
+ * that file through the usual conflict check.
+ */
+export function restoreVersion(version: Version): void {
+  openEditor({ ...version.record, $hash: view.record?.$hash ?? null });
+}

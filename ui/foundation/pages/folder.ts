@@ -1,0 +1,12 @@
+import { invoke } from "../host";
+import { reportError } from "../report";
+import { session } from "../session.svelte";
+
+/** Shows the journal folder in the file manager. */
+export async function showJournalFolder(): Promise<void> {
+  try {
+    await invoke("show", { token: session.token, attachments: false });
+  } catch (error) {
+    reportError(error);
+  }
+}

@@ -1,0 +1,30 @@
+import { entryName, type EntryRecord } from "../entries";
+import { navigate } from "../navigation";
+import { saveBatch } from "../save";
+import { openEditor } from "../editor/open";
+
+const previewLength = 120;
+
+/** What a row shows as its title; an entry without one is named by its file. */
+export function rowTitle(record: EntryRecord): string {
+  return record.title || entryName(record);
+}
+
+/** The review, else the note to self, else the start of the body. */
+export function preview(record: EntryRecord): string {
+  if (record.review) return record.review;
+  if (record.toSelf) return record.toSelf;
+  // Counted in characters, so a cut never splits a letter written as two code units.
+  return Array.from(record.$body ?? "").slice(0, previewLength).join("");
+}
+
+/** An active day opens on the Today page; everything else, archived days too, in the editor. */
+export function chooseEntry(record: EntryRecord): void {
+  if (record.$kind === "day" && record.archived !== "yes") navigate("today", entryName(record));
+  else openEditor(record);
+}
+
+/** A restored task never returns as a priority, so it cannot break the limit of three. */
+export function restoreEntry(record: EntryRecord): Promise<boolean> {
+  return saveBatch([{ ...record, archived: "", main: "" }], true);
+}

@@ -1,0 +1,45 @@
+import { describe, expect, it } from "vitest";
+import type { EntryRecord, Kind } from "../entries";
+import { searchEntries } from "./search";
+
+let count = 0;
+function entry(kind: Kind, fields: Record<string, string> = {}, body = ""): EntryRecord {
+  return { uid: `u${++count}`, ...fields, $kind: kind, $path: `${kind}/${count}.md`, $body: body, $hash: "h" };
+}
+
+const shopping = entry("note", { title: "Покупки" }, "Купить Яблоки и корицу");
+const archived = entry("note", { title: "Старое", archived: "yes" }, "яблоки прошлой осени");
+const task = entry("task", { title: "Позвонить", date: "2026-03-02", person: "Ане" });
+const day = entry("day", { title: "2026-03-02", review: "Тихий вечер", toSelf: "Начать с письма" });
+const records = [shopping, archived, task, day];
+
+describe("searchEntries", () => {
+  it.each<[string, string, EntryRecord[]]>([
+    ["only spaces", "   \t ", []],
+    ["the empty text", "", []],
+    ["a lower-case word in a capitalised body, archived notes too", "яблоки", [shopping, archived]],
+    ["upper case against lower-case text", "КОРИЦУ", [shopping]],
+    ["spaces around the query", "  покупки ", [shopping]],
+    ["a date: the tasks of that day and the day itself", "2026-03-02", [task, day]],
+    ["the person a task is promised to", "ане", [task]],
+    ["a day's review", "тихий", [day]],
+    ["a day's note to self", "с письма", [day]],
+    ["text across two fields", "покупки купить", [shopping]],
+    ["no match", "груши", []],
+  ])("%s", (_name, query, expected) => {
+    expect(searchEntries(records, query)).toEqual(expected);
+  });
+
+  it("stops at the 100th match, in record order", () => {
+    const many = Array.from({ length: 101 }, (_, index) => entry("note", { title: `Заметка ${index}` }));
+    const found = searchEntries(many, "заметка");
+    expect(found).toHaveLength(100);
+    expect(found.at(-1)).toBe(many[99]);
+  });
+
+  it("searches a changed entry by its new text", () => {
+    expect(searchEntries([shopping], "груши")).toEqual([]);
+    const changed = { ...shopping, $body: "Груши" };
+    expect(searchEntries([changed], "груши")).toEqual([changed]);
+  });
+});
