@@ -1,10 +1,27 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in release mode and runs the journal load benchmark.
-# Usage: bench/run.sh [BUILD_DIR] [WORK_DIR]
+# Builds the benchmarks and the program in release mode and runs every benchmark: loading a
+# journal, saving one entry, parsing a 50,000-entry listing in the UI's own modules, and the
+# time from an outside edit to the page's change event in the real program (needs Xvfb,
+# dbus-daemon and WebKitWebDriver, as the end-to-end tests do).
+# Usage: bench/run.sh [BUILD_DIR] [WORK_DIR]   (WORK_DIR must be on the disk to measure)
 set -euo pipefail
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${1:-${TMPDIR:-/tmp}/lumeth-build-bench}"
-work_dir="${2:-${TMPDIR:-/tmp}/lumeth-load-bench}"
+work_dir="${2:-${TMPDIR:-/tmp}/lumeth-bench}"
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build_dir" --target lumeth_load_bench -j"$(nproc)"
-"$build_dir/bench/lumeth_load_bench" "$work_dir"
+cmake --build "$build_dir" --target lumeth_load_bench lumeth_write_bench lumeth_generate lumeth-day -j"$(nproc)"
+mkdir -p "$work_dir"
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+
+"$build_dir/bench/lumeth_load_bench" "$work_dir/load"
+"$build_dir/bench/lumeth_write_bench" "$work_dir/write"
+
+journal="$work_dir/parse"
+rm -rf "$journal"
+"$build_dir/bench/lumeth_generate" "$journal" 50000
+# The option compiles the Svelte state modules for the page instead of for a server.
+(cd "$source_dir/ui" && NODE_OPTIONS=--expose-gc npx vite-node --options.transformMode.web='\.svelte\.ts$' \
+  ../bench/parse_bench.ts -- "$journal")
+rm -rf "$journal"
+
+LUMETH_BINARY="$build_dir/lumeth-day" node "$source_dir/bench/watch_latency.mjs"
