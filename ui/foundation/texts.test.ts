@@ -17,7 +17,7 @@ function sources(folder: string): string[] {
 }
 
 const literal = /translate\(\s*("(?:[^"\\]|\\.)*")\s*[,)]/g;
-const overridden = new Set(Object.values(placeOverrides).map(([source]) => source));
+const overridden = new Set<string>(Object.values(placeOverrides).map(([source]) => source));
 
 describe("the interface texts", () => {
   const found = sources(root).flatMap((file) =>
