@@ -1,5 +1,7 @@
+import fc from "fast-check";
 import { describe, expect, it } from "vitest";
-import { kindFolders, type EntryRecord, type Kind } from "./entries";
+import { inboxOf } from "./collections";
+import { isInboxItem, kindFolders, type EntryRecord, type Kind } from "./entries";
 import { session } from "./session.svelte";
 import { view, type PageId } from "./view.svelte";
 
@@ -83,5 +85,47 @@ describe("derived collections", () => {
     view.day = "2026-03-04";
     expect(session.periodKeys).toEqual({ week: "2026-03-02", season: "2026-02-23", year: "2026" });
     expect(session.periodEntry?.$path).toBe(path);
+  });
+});
+
+describe("the Inbox order", () => {
+  const date = fc
+    .tuple(fc.constantFrom("2026", "0999"), fc.constantFrom("01", "10"), fc.constantFrom("09", "10"))
+    .map((parts) => parts.join("-"));
+  // Texts that only look like dates: the collator orders them.
+  const lookalikes: ((date: string) => string)[] = [
+    (date) => date.replace(/\d/g, (digit) => String.fromCharCode(0xff10 + Number(digit))),
+    (date) => date.replaceAll("-", "/"),
+    (date) => `${date} `,
+    (date) => `${date}0`,
+    (date) => date.slice(0, 9),
+  ];
+  const lookalike = fc.tuple(date, fc.constantFrom(...lookalikes)).map(([text, change]) => change(text));
+  const created = fc.option(fc.oneof({ arbitrary: date, weight: 2 }, lookalike), { nil: undefined });
+  const titles = ["", "ёлка", "ель", "Ель", "е\u0301ль", "apple", "Apple", "10", "9"];
+  const title = fc.option(fc.constantFrom(...titles), { nil: undefined });
+  const tasks = fc.array(
+    fc.record({ created, title, done: fc.constantFrom(undefined, "yes"), name: fc.constantFrom("a", "B", "b", "ё", "e") }),
+    { maxLength: 40 },
+  );
+
+  it("is the collator's order of created, then title, then path", () => {
+    const collator = new Intl.Collator();
+    const paths = (records: EntryRecord[]) => records.map((record) => record.$path);
+    fc.assert(
+      fc.property(tasks, (drafts) => {
+        const records = drafts.map(({ name, ...fields }, index) => ({ ...entry("task", `${name}${index}`), ...fields }));
+        const expected = records
+          .filter(isInboxItem)
+          .sort(
+            (a, b) =>
+              collator.compare(a.created ?? "", b.created ?? "") ||
+              collator.compare(a.title ?? "", b.title ?? "") ||
+              collator.compare(a.$path, b.$path),
+          );
+        expect(paths(inboxOf(records))).toEqual(paths(expected));
+      }),
+      { numRuns: 1000 },
+    );
   });
 });

@@ -5,8 +5,23 @@ let collator: Intl.Collator | undefined;
 
 /** Locale-aware text order; one collator serves the whole UI. */
 export function collate(a: string, b: string): number {
+  if (a === b) return 0;
   collator ??= new Intl.Collator();
   return collator.compare(a, b);
+}
+
+/** YYYY-MM-DD as the number YYYYMMDD, or -1 for any other text. */
+function dayNumber(text: string): number {
+  if (text.length !== 10) return -1;
+  let day = 0;
+  for (let i = 0; i < 10; i++) {
+    const code = text.charCodeAt(i);
+    if (i === 4 || i === 7) {
+      if (code !== 45) return -1;
+    } else if (code >= 48 && code <= 57) day = day * 10 + code - 48;
+    else return -1;
+  }
+  return day;
 }
 
 export type ActiveGroups = { all: EntryRecord[] } & Record<Kind, EntryRecord[]>;
@@ -22,16 +37,31 @@ export function activeByKind(records: readonly EntryRecord[]): ActiveGroups {
   return groups;
 }
 
-/** Oldest first, then by title, then by path. */
+interface InboxKey {
+  task: EntryRecord;
+  created: string;
+  title: string;
+  day: number;
+}
+
+/**
+ * Oldest first, then by title, then by path, in the collator's order. Two dates are compared
+ * as numbers, an order every collation agrees with, which spares the slow collator most calls.
+ */
 export function inboxOf(tasks: readonly EntryRecord[]): EntryRecord[] {
-  return tasks
-    .filter(isInboxItem)
-    .sort(
-      (a, b) =>
-        collate(a.created ?? "", b.created ?? "") ||
-        collate(a.title ?? "", b.title ?? "") ||
-        collate(a.$path, b.$path),
-    );
+  const keys: InboxKey[] = [];
+  for (const task of tasks) {
+    if (!isInboxItem(task)) continue;
+    const created = task.created ?? "";
+    keys.push({ task, created, title: task.title ?? "", day: dayNumber(created) });
+  }
+  keys.sort(
+    (a, b) =>
+      (a.day >= 0 && b.day >= 0 ? a.day - b.day : collate(a.created, b.created)) ||
+      collate(a.title, b.title) ||
+      collate(a.task.$path, b.task.$path),
+  );
+  return keys.map((key) => key.task);
 }
 
 /** Newest first; day paths differ only in their date. */

@@ -5,6 +5,7 @@ import {
   isInboxItem,
   isOldInboxItem,
   kindFolders,
+  kindOfPath,
   namedEntry,
   newEntry,
   newUid,
@@ -176,6 +177,71 @@ describe("reading what was written", () => {
         const lines = keys.map((k) => `${k}: ${JSON.stringify(written[k])}\n`).join("");
         expect(serializeEntry(written).text).toBe(`---\nlumethday: 1\n${lines}---\n${written.$body}`);
       }),
+    );
+  });
+});
+
+describe("reading any text", () => {
+  /** The format read the plain way, line by line: the reader must agree with it on every text. */
+  function readPlainly(file: { path: string; text: string; hash: string | null }): Record<string, unknown> | null {
+    const kind = kindOfPath(file.path);
+    const text = file.text.replaceAll("\r\n", "\n");
+    const end = text.indexOf("\n---\n");
+    if (!kind || !text.startsWith("---\nlumethday: 1\n") || end < 0) return null;
+    const record: Record<string, unknown> = {};
+    for (const line of text.slice(4, end).split("\n")) {
+      const colon = line.indexOf(":");
+      const key = line.slice(0, colon);
+      if (colon <= 0 || key.startsWith("$") || key === "__proto__" || Object.hasOwn(record, key)) return null;
+      const value = line.slice(colon + 1).trim();
+      try {
+        record[key] = value.startsWith('"') ? JSON.parse(value) : value;
+      } catch {
+        return null;
+      }
+    }
+    if (typeof record.uid !== "string" || !/^[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}$/i.test(record.uid)) return null;
+    return { ...record, $path: file.path, $kind: kind, $body: text.slice(end + 5), $hash: file.hash };
+  }
+
+  const space = fc.oneof(
+    { arbitrary: fc.constantFrom("", " "), weight: 4 },
+    fc.constantFrom("  ", "\t", "\u00a0", "\u3000", "\ufeff", "\r", "\u2028", "\u0001"),
+  );
+  const key = fc.oneof(
+    { arbitrary: fc.constantFrom("title", "done", "a b", " x", "constructor", "-", "---", "ё"), weight: 4 },
+    fc.constantFrom("uid", "$x", "__proto__", "lumethday", ""),
+  );
+  const value = fc.oneof(
+    { arbitrary: fc.string({ unit: "binary", maxLength: 6 }).map((text) => JSON.stringify(text)), weight: 3 },
+    fc.string({ unit: "binary", maxLength: 6 }).filter((text) => !/[\n\r]/.test(text)),
+    fc.constantFrom(`"${uid}"`, uid, `"${uid}\\n"`, '"\\u0041\\""', '"a" b', '"', '""', '"\\x"', "yes"),
+  );
+  const line = fc.oneof(
+    { arbitrary: fc.tuple(key, space, value, space).map(([k, before, v, after]) => `${k}:${before}${v}${after}`), weight: 9 },
+    fc.constantFrom("", "no colon", "---x: y", "lumethday: 1"),
+  );
+  const texts = fc
+    .record({
+      lines: fc.uniqueArray(line, { maxLength: 5, selector: (text) => text.slice(0, text.indexOf(":")) }),
+      uidAt: fc.nat(5),
+      closing: fc.oneof({ arbitrary: fc.constant("---\n"), weight: 5 }, fc.constantFrom("---", "--- \n", "")),
+      body: fc.array(fc.constantFrom("", "---", "a", "key: value"), { maxLength: 3 }).map((lines) => lines.join("\n")),
+      crlf: fc.boolean(),
+    })
+    .map(({ lines, uidAt, closing, body, crlf }) => {
+      const withUid = [...lines.slice(0, uidAt), `uid: "${uid}"`, ...lines.slice(uidAt)];
+      const text = `---\nlumethday: 1\n${withUid.join("\n")}\n${closing}${body}`;
+      return crlf ? text.replaceAll("\n", "\r\n") : text;
+    });
+  const paths = fc.oneof({ arbitrary: fc.constantFrom("Дела/x.md", "Дни/2026-03-02.md"), weight: 5 }, fc.constant("x.md"));
+
+  it("agrees with the plain reading", () => {
+    fc.assert(
+      fc.property(texts, paths, (text, path) => {
+        expect(parseEntry({ path, text, hash: "h" })).toEqual(readPlainly({ path, text, hash: "h" }));
+      }),
+      { numRuns: 2000 },
     );
   });
 });

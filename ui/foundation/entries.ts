@@ -53,10 +53,7 @@ export interface EntryRecord {
 }
 
 const marker = "---\nlumethday: 1\n";
-const closing = "\n---\n";
-const uidPattern = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/i;
-// Most values need no escapes; these tests spare the JSON reader and writer for them.
-const plainLiteral = /^"[^"\\\u0000-\u001f]*"$/;
+// Most values need no escapes; this test spares the JSON writer for them.
 const needsEscape = /["\\\u0000-\u001f\ud800-\udfff]/;
 
 export function kindOfPath(path: string): Kind | undefined {
@@ -64,36 +61,60 @@ export function kindOfPath(path: string): Kind | undefined {
   return slash < 0 ? undefined : folderKinds.get(path.slice(0, slash));
 }
 
+// Opening a journal reads every file, so the reader walks the text by index instead of
+// splitting, trimming and matching every line.
+
+const uidPattern = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/i;
+// Most values are quoted without escapes; this test spares the JSON reader for them.
+const plainLiteral = /"[^"\\\u0000-\u001f]*"/y;
+
+/** Printable ASCII other than the space: a value edge that trimming would leave alone. */
+function solid(code: number): boolean {
+  return code > 32 && code < 127;
+}
+
+/** The value from `start` to the line's LF at `stop`: trimmed, decoded if quoted; undefined if that fails. */
+function valueOf(text: string, start: number, stop: number): string | undefined {
+  if (text.charCodeAt(start) === 32) start++;
+  if (!solid(text.charCodeAt(start)) || !solid(text.charCodeAt(stop - 1))) {
+    text = text.slice(start, stop).trim();
+    start = 0;
+    stop = text.length;
+  }
+  if (text.charCodeAt(start) !== 34) return text.slice(start, stop);
+  plainLiteral.lastIndex = start;
+  if (plainLiteral.test(text) && plainLiteral.lastIndex === stop) return text.slice(start + 1, stop - 1);
+  try {
+    return JSON.parse(text.slice(start, stop)) as string;
+  } catch {
+    return undefined;
+  }
+}
+
 export function parseEntry(file: File): EntryRecord | null {
   const kind = kindOfPath(file.path);
   if (!kind) return null;
   const text = file.text.includes("\r\n") ? file.text.replaceAll("\r\n", "\n") : file.text;
   if (!text.startsWith(marker)) return null;
-  const end = text.indexOf(closing);
-  if (end < 0) return null;
-  const record = {} as EntryRecord;
-  for (const line of text.slice(4, end).split("\n")) {
-    const colon = line.indexOf(":");
-    if (colon <= 0) return null;
-    const key = line.slice(0, colon);
-    if (key.startsWith("$") || key === "__proto__" || Object.hasOwn(record, key)) return null;
-    let value = line.slice(colon + 1).trim();
-    if (plainLiteral.test(value)) value = value.slice(1, -1);
-    else if (value.startsWith('"')) {
-      try {
-        value = JSON.parse(value) as string;
-      } catch {
-        return null;
-      }
+  // The marker line is read already; the closing line is the first "---" line after it.
+  const record: EntryRecord = { lumethday: "1", $path: file.path, $kind: kind, $body: "", $hash: file.hash ?? null };
+  let uid: string | undefined;
+  for (let start = marker.length; ; ) {
+    if (text.charCodeAt(start) === 45 && text.startsWith("---\n", start)) {
+      record.$body = text.slice(start + 4);
+      return uid !== undefined && uidPattern.test(uid) ? record : null;
     }
+    const stop = text.indexOf("\n", start);
+    const colon = text.indexOf(":", start);
+    if (colon <= start || colon > stop) return null;
+    const key = text.slice(start, colon);
+    if (key.charCodeAt(0) === 36 || key === "__proto__" || Object.hasOwn(record, key)) return null;
+    const value = valueOf(text, colon + 1, stop);
+    if (value === undefined) return null;
     record[key] = value;
+    if (key === "uid") uid = value;
+    start = stop + 1;
   }
-  if (!uidPattern.test(record.uid ?? "")) return null;
-  record.$path = file.path;
-  record.$kind = kind;
-  record.$body = text.slice(end + closing.length);
-  record.$hash = file.hash ?? null;
-  return record;
 }
 
 /** A key that would not read back as itself is left out, so every written file stays readable. */
