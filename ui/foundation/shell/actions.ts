@@ -1,7 +1,6 @@
 // Shell actions shared by the sidebar, the header, the "more" sheet and the keyboard.
 import { openJournal } from "../open";
 import { refreshJournal } from "../refresh";
-import { session } from "../session.svelte";
 import { openSheet, view } from "../view.svelte";
 import { navigate } from "../navigation";
 import { prefs, setPref } from "../prefs.svelte";
@@ -48,7 +47,3 @@ export function runShortcut(action: Shortcut): void {
   }
 }
 
-/** Whether anything can act now: shortcuts and sheet closing wait while busy. */
-export function idle(): boolean {
-  return !session.busy;
-}
