@@ -324,6 +324,16 @@ def streaks(rnd, x, y0, y1, width, colour, opacity, height=2.0, spread=7):
 # Dawn
 
 
+def water_lines(s, rnd, colour, opacity, count, top, height, span, longest):
+    """Thin horizontal glints on still water, one every 12 px from top downwards."""
+    s.add('<g fill="%s" mask="url(#fadeNear)" opacity="%s">' % (colour, opacity))
+    for i in range(count):
+        yy = top + i * 12 + rnd.uniform(0, 8)
+        s.add('<rect x="%s" y="%s" width="%s" height="%s" rx="%s"/>'
+              % (f(rnd.uniform(*span)), f(yy), f(rnd.uniform(60, longest)), height, height / 2))
+    s.add("</g>")
+
+
 def dawn():
     s = Svg(W, H)
     paper = "#f3ede1"
@@ -438,11 +448,7 @@ def dawn():
     rnd = random.Random(5)
     s.add('<g mask="url(#fadeSky)" filter="url(#soft)">%s</g>' % streaks(rnd, SX, HZ + 8, H - 14, 40, "#ee8a4c", 0.62, 2.4, 9))
     # calm light lines on the water
-    s.add('<g fill="#fbf6ec" mask="url(#fadeNear)" opacity="0.85">')
-    for i in range(13):
-        yy = HZ + 16 + i * 12 + rnd.uniform(0, 8)
-        s.add('<rect x="%s" y="%s" width="%s" height="1.8" rx="0.9"/>' % (f(rnd.uniform(1040, 1720)), f(yy), f(rnd.uniform(60, 240))))
-    s.add("</g>")
+    water_lines(s, rnd, "#fbf6ec", 0.85, 13, HZ + 16, 1.8, (1040, 1720), 240)
     s.add(
         '<g mask="url(#fadeMid)"><rect x="700" y="%d" width="1300" height="9" fill="#f7f0e3" opacity="0.9" filter="url(#b2)"/></g>'
         % (HZ - 2)
@@ -678,11 +684,7 @@ def dusk():
     )
     rnd = random.Random(8)
     s.add('<g mask="url(#fadeSky)">%s</g>' % streaks(rnd, MX, HZ + 36, H - 10, 24, "#f4e6c8", 0.45, 1.8, 5))
-    s.add('<g fill="#8fb0d0" mask="url(#fadeNear)" opacity="0.3">')
-    for i in range(12):
-        yy = HZ + 18 + i * 12 + rnd.uniform(0, 8)
-        s.add('<rect x="%s" y="%s" width="%s" height="1.4" rx="0.7"/>' % (f(rnd.uniform(1000, 1660)), f(yy), f(rnd.uniform(60, 220))))
-    s.add("</g>")
+    water_lines(s, rnd, "#8fb0d0", 0.3, 12, HZ + 18, 1.4, (1000, 1660), 220)
     s.add(
         '<g mask="url(#fadeMid)"><rect x="700" y="%d" width="1300" height="7" fill="#ee9a62" opacity="0.4" filter="url(#b3)"/></g>'
         % (HZ - 2)
