@@ -11,20 +11,6 @@ namespace vault {
 
 namespace {
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // In-kernel copy where the file systems allow it, a plain read-write loop otherwise.
 Result<void> copy_bytes(int from, int to) {
   bool kernel = true;
@@ -39,20 +25,10 @@ Result<void> copy_bytes(int from, int to) {
         return fail(err(errno));
       kernel = false;
     }
-    const ssize_t got = ::read(from, buffer, sizeof buffer);
+    const ssize_t got = os::retry([&] { return ::read(from, buffer, sizeof buffer); });
     if (got == 0) return {};
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return fail(err(errno));
-    }
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::write(to, buffer + done, static_cast<std::size_t>(got - done));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        return fail(err(errno));
-      }
-      done += put;
-    }
+    if (got < 0) return fail(err(errno));
+    if (auto put = os::write_all(to, std::string_view(buffer, static_cast<std::size_t>(got))); !put) return put;
   }
 }
 
@@ -84,26 +60,24 @@ std::string clean_name(std::string_view name) {
   return out;
 }
 
-Result<std::string> attach(const fs::path& root, const fs::path& source, std::string_view name) {
-  auto folder = safe(root, attachments_folder);
+Result<std::string> attach(const Root& root, const fs::path& source, std::string_view name) {
+  auto folder = make_folder(root, attachments_folder);
   if (!folder) return fail(folder.error());
-  std::error_code code;
-  fs::create_directories(*folder, code);
-  if (code) return fail(err(code));
 
   std::string hex = uuid_lower(random_uuid());
   hex.erase(8, 1);
   const std::string stored = hex.substr(0, 10) + "-" + clean_name(name);
-  auto target = safe(root, std::string(attachments_folder) + "/" + stored);
-  if (!target) return fail(target.error());
+  if (!portable(stored)) return fail("path");
 
-  Fd from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-  if (from.get() < 0) return fail(err(errno));
-  Fd to(::open(target->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (to.get() < 0) return fail(err(errno));
-  if (auto copied = copy_bytes(from.get(), to.get()); !copied) {
+  // Only a regular file is copied, opened without waiting: a FIFO would block every journal
+  // command behind this one, and a device such as /dev/zero would copy until the disk is full.
+  auto from = open_regular(AT_FDCWD, source.c_str(), 0);
+  if (!from) return fail(from.error());
+  auto to = os::open_at(folder->get(), stored.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+  if (!to) return fail(to.error());
+  if (auto copied = copy_bytes(from->get(), to->get()); !copied) {
     // Nothing links to a partial copy and it is a copy of nothing: remove it.
-    ::unlink(target->c_str());
+    ::unlinkat(folder->get(), stored.c_str(), 0);
     return fail(copied.error());
   }
   return stored;

@@ -15,6 +15,6 @@ std::string display_name(const fs::path& path);
 std::string clean_name(std::string_view name);
 
 // Copies source to Вложения/<10 random hex digits>-<clean name>; answers the stored name.
-Result<std::string> attach(const fs::path& root, const fs::path& source, std::string_view name);
+Result<std::string> attach(const Root& root, const fs::path& source, std::string_view name);
 
 }  // namespace vault

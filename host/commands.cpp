@@ -12,6 +12,7 @@
 #include "changes.hpp"
 #include "history.hpp"
 #include "save.hpp"
+#include "sweep.hpp"
 #include "uuid.hpp"
 
 namespace host {
@@ -50,27 +51,19 @@ Result<std::string> read_whole(const fs::path& path) {
   return out.str();
 }
 
-Result<void> write_state(const fs::path& file, const std::string& text) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(vault::err(errno));
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int saved = errno;
-      ::close(fd);
-      return fail(vault::err(saved));
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) return fail(vault::err(errno));
-  return {};
+// Replaces the state file in one rename of a flushed temporary file, so a crash leaves either
+// the old path or the new one, never an empty file the next start cannot resume from.
+Result<void> write_state(const fs::path& folder, const std::string& text) {
+  auto dir = os::open_at(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (!dir) return fail(dir.error());
+  os::TempFile temp(dir->get());
+  if (auto written = temp.write(text); !written) return written;
+  if (::renameat(dir->get(), temp.name().c_str(), dir->get(), state_file) != 0) return fail(os::err(errno));
+  temp.keep();
+  return os::sync(dir->get());
 }
 
-Result<json> open_folder(Host& host, const fs::path& chosen, const fs::path& state) {
+Result<json> open_folder(Host& host, const fs::path& chosen) {
   std::error_code code;
   const fs::path root = fs::canonical(chosen, code);
   if (code) return fail(vault::err(code));
@@ -78,19 +71,25 @@ Result<json> open_folder(Host& host, const fs::path& chosen, const fs::path& sta
 
   Journal journal;
   journal.root = root;
-  journal.handle = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (journal.handle < 0) return fail(vault::err(errno));
+  auto handle = os::open_at(AT_FDCWD, root.c_str(), O_RDONLY | O_DIRECTORY);
+  if (!handle) return fail(handle.error());
+  journal.handle = std::move(*handle);
   struct stat info {};
-  if (::fstat(journal.handle, &info) != 0) return fail(vault::err(errno));
+  if (::fstat(journal.handle.get(), &info) != 0) return fail(vault::err(errno));
   journal.identity = {info.st_dev, info.st_ino};
 
-  auto files = vault::scan(root);
+  const vault::Root folder{root, journal.handle.get()};
+  vault::sweep(folder);
+  auto files = vault::scan(folder);
   if (!files) return fail(files.error());
   journal.token = uuid_lower(random_uuid());
 
   auto emit = host.emit;
   const std::string token = journal.token;
-  auto watcher = shell::Watcher::start(root, [emit, root, token](const shell::WatchEvent& event) {
+  // Nothing below the top of the history and attachments folders is ever reported, and a
+  // journal's history holds a folder per entry: watching them would only use up watches.
+  const std::vector<std::string> shallow = {std::string(vault::history_folder), std::string(vault::attachments_folder)};
+  auto watcher = shell::Watcher::start(root, shallow, [emit, root, token](const shell::WatchEvent& event) {
     if (auto paths = journal_change(root, event)) emit("journal-change", json::array({token, *paths}));
   });
   if (watcher) journal.watcher = std::move(*watcher);
@@ -101,7 +100,7 @@ Result<json> open_folder(Host& host, const fs::path& chosen, const fs::path& sta
   } catch (const json::exception& e) {
     return fail(e.what());
   }
-  if (auto saved = write_state(state, remembered); !saved) return fail(saved.error());
+  if (auto saved = write_state(host.data_dir, remembered); !saved) return fail(saved.error());
 
   json session = {{"files", vault::to_json(*files)}, {"path", root.string()}, {"token", journal.token}};
   if (auto replaced = host.journal.replace(std::move(journal)); !replaced) return fail(replaced.error());
@@ -118,10 +117,10 @@ Result<json> select_folder(Host& host, std::string_view mode) {
     auto chosen = host.chooser.folder();
     if (!chosen) return fail(chosen.error());
     if (!*chosen) return json(nullptr);
-    if (mode == "open") return open_folder(host, **chosen, state);
+    if (mode == "open") return open_folder(host, **chosen);
     const fs::path fresh = new_journal_name(**chosen);
     if (::mkdir(fresh.c_str(), 0777) != 0) return fail(vault::err(errno));
-    return open_folder(host, fresh, state);
+    return open_folder(host, fresh);
   }
   if (mode == "resume") {
     std::error_code code;
@@ -134,7 +133,7 @@ Result<json> select_folder(Host& host, std::string_view mode) {
     } catch (const json::exception& e) {
       return fail(e.what());
     }
-    return open_folder(host, remembered, state);
+    return open_folder(host, remembered);
   }
   if (mode == "close") {
     if (exists_no_follow(state) && ::unlink(state.c_str()) != 0) return fail(vault::err(errno));
@@ -145,7 +144,7 @@ Result<json> select_folder(Host& host, std::string_view mode) {
 }
 
 Result<json> load(Host& host, const std::string& token) {
-  return host.journal.db<json>(token, [](const fs::path& root) -> Result<json> {
+  return host.journal.db<json>(token, [](const vault::Root& root) -> Result<json> {
     auto files = vault::scan(root);
     if (!files) return fail(files.error());
     return vault::to_json(*files);
@@ -153,25 +152,19 @@ Result<json> load(Host& host, const std::string& token) {
 }
 
 Result<json> changed(Host& host, const std::string& token, const std::vector<std::string>& paths) {
-  return host.journal.db<json>(token, [&](const fs::path& root) -> Result<json> {
+  return host.journal.db<json>(token, [&](const vault::Root& root) -> Result<json> {
     std::vector<vault::File> found;
     for (const auto& rel : paths) {
-      auto abs = vault::document(root, rel);
-      if (!abs) return fail(abs.error());
-      std::error_code code;
-      const bool present = fs::exists(*abs, code);
-      if (code) return fail(vault::err(code));
-      if (!present) continue;
-      auto file = vault::read(*abs, rel);
+      auto file = vault::read_entry(root, rel);
       if (!file) return fail(file.error());
-      found.push_back(std::move(*file));
+      if (*file) found.push_back(std::move(**file));
     }
     return vault::to_json(found);
   });
 }
 
 Result<json> write(Host& host, const std::string& token, const std::vector<vault::File>& files) {
-  return host.journal.db<json>(token, [&](const fs::path& root) -> Result<json> {
+  return host.journal.db<json>(token, [&](const vault::Root& root) -> Result<json> {
     auto stored = vault::write(root, files);
     if (!stored) return fail(stored.error());
     return vault::to_json(*stored);
@@ -179,7 +172,7 @@ Result<json> write(Host& host, const std::string& token, const std::vector<vault
 }
 
 Result<json> history(Host& host, const std::string& token, const std::string& id) {
-  return host.journal.db<json>(token, [&](const fs::path& root) -> Result<json> {
+  return host.journal.db<json>(token, [&](const vault::Root& root) -> Result<json> {
     auto versions = vault::history(root, id);
     if (!versions) return fail(versions.error());
     return vault::to_json(*versions);
@@ -193,11 +186,11 @@ Result<json> pick(Host& host, const std::string& token, bool note) {
   const fs::path source = **chosen;
   const std::string name = vault::display_name(source);
   if (note) {
-    auto text = vault::read(source, name);
+    auto text = vault::read_chosen(source, name);
     if (!text) return fail(text.error());
     return json::array({name, text->text});
   }
-  return host.journal.db<json>(token, [&](const fs::path& root) -> Result<json> {
+  return host.journal.db<json>(token, [&](const vault::Root& root) -> Result<json> {
     auto stored = vault::attach(root, source, name);
     if (!stored) return fail(stored.error());
     return json::array({name, *stored});
@@ -205,15 +198,14 @@ Result<json> pick(Host& host, const std::string& token, bool note) {
 }
 
 Result<json> show(Host& host, const std::string& token, bool attachments) {
-  return host.journal.db<json>(token, [&](const fs::path& root) -> Result<json> {
-    fs::path folder = root;
+  return host.journal.db<json>(token, [&](const vault::Root& root) -> Result<json> {
+    fs::path folder = root.path;
     if (attachments) {
-      auto resolved = vault::safe(root, vault::attachments_folder);
-      if (!resolved) return fail(resolved.error());
-      folder = *resolved;
+      auto found = vault::open_folder(root, vault::attachments_folder);
+      if (!found) return fail(found.error() == vault::err(ENOTDIR) ? "path" : found.error());
+      if (!*found) return fail("path");
+      folder /= std::string(vault::attachments_folder);
     }
-    std::error_code code;
-    if (!fs::is_directory(folder, code)) return fail("path");
     if (auto opened = host.open(folder.string()); !opened) return fail(opened.error());
     return json(nullptr);
   });

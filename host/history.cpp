@@ -1,11 +1,9 @@
 #include "history.hpp"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <glib.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -20,42 +18,35 @@ std::string lossy(std::string_view name) {
   return valid.get();
 }
 
-struct CloseDirectory {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
-
 }  // namespace
 
-Result<std::vector<File>> history(const fs::path& root, std::string_view id) {
+Result<std::vector<File>> history(const Root& root, std::string_view id) {
   const auto uuid = parse_uuid(id);
   if (!uuid) return fail(uuid.error());
   const std::string folder = std::string(history_folder) + "/" + uuid_upper(*uuid);
-  const auto dir_path = safe(root, folder);
-  if (!dir_path) return fail(dir_path.error());
-
-  // Only a missing folder means "no versions"; any other failure to look is reported.
-  struct stat info;
-  if (stat(dir_path->c_str(), &info) != 0) {
-    if (errno == ENOENT) return std::vector<File>{};
-    return fail(err(errno));
+  auto place = safe(root, folder);
+  if (!place) return fail(place.error());
+  if (!place->folder) return std::vector<File>{};
+  // Only a missing folder, or a file in its place, means "no versions"; any other failure to
+  // look is reported.
+  auto dir = os::open_at(place->folder->get(), place->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  if (!dir) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::vector<File>{};
+    return fail(dir.error());
   }
-  if (!S_ISDIR(info.st_mode)) return std::vector<File>{};
 
-  const std::unique_ptr<DIR, CloseDirectory> dir(opendir(dir_path->c_str()));
-  if (!dir) return fail(err(errno));
+  auto listing = os::Listing::of(dir->get());
+  if (!listing) return fail(listing.error());
   std::vector<File> versions;
   for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(dir.get());
-    if (!entry) {
-      if (errno != 0) return fail(err(errno));
-      break;
-    }
-    const std::string name = lossy(entry->d_name);
+    auto entry = listing->next();
+    if (!entry) return fail(entry.error());
+    if (!*entry) break;
+    std::string name = lossy((*entry)->d_name);
     if (!name.ends_with(".md")) continue;
-    const auto abs = safe(root, folder + "/" + name);
-    if (!abs) return fail(abs.error());
-    auto version = read(*abs, name);
+    // The version is opened relative to the folder that was listed, and never through a link.
+    if (!portable(name)) return fail("path");
+    auto version = read(dir->get(), name.c_str(), name);
     if (!version) return fail(version.error());
     versions.push_back(std::move(*version));
   }

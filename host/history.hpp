@@ -10,6 +10,6 @@
 namespace vault {
 
 // Newest first; "path" of each record is the bare version file name.
-Result<std::vector<File>> history(const fs::path& root, std::string_view id);
+Result<std::vector<File>> history(const Root& root, std::string_view id);
 
 }  // namespace vault

@@ -10,6 +10,6 @@ namespace vault {
 
 // The whole batch is checked before anything is written; answers the stored files with
 // their new hashes, in input order.
-Result<std::vector<File>> write(const fs::path& root, const std::vector<File>& files);
+Result<std::vector<File>> write(const Root& root, const std::vector<File>& files);
 
 }  // namespace vault

@@ -4,43 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "vault.hpp"
 
 namespace host {
 
 Result<Identity> folder_identity(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return fail(vault::err(errno));
+  auto folder = os::open_at(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY);
+  if (!folder) return fail(folder.error());
   struct stat info {};
-  const int rc = ::fstat(fd, &info);
-  const int saved = errno;
-  ::close(fd);
-  if (rc != 0) return fail(vault::err(saved));
+  if (::fstat(folder->get(), &info) != 0) return fail(os::err(errno));
   return Identity{info.st_dev, info.st_ino};
-}
-
-Journal::Journal(Journal&& other) noexcept
-    : root(std::move(other.root)),
-      token(std::move(other.token)),
-      identity(other.identity),
-      handle(std::exchange(other.handle, -1)),
-      watcher(std::move(other.watcher)) {}
-
-Journal& Journal::operator=(Journal&& other) noexcept {
-  if (this != &other) {
-    if (handle >= 0) ::close(handle);
-    root = std::move(other.root);
-    token = std::move(other.token);
-    identity = other.identity;
-    handle = std::exchange(other.handle, -1);
-    watcher = std::move(other.watcher);
-  }
-  return *this;
-}
-
-Journal::~Journal() {
-  watcher.reset();
-  if (handle >= 0) ::close(handle);
 }
 
 Result<void> JournalState::replace(std::optional<Journal> next) {

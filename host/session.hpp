@@ -2,7 +2,9 @@
 // The one open journal, behind one mutex, and the guard every journal command passes.
 #include <sys/types.h>
 
+#include <cerrno>
 #include <exception>
+#include <new>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -10,8 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "os.hpp"
 #include "result.hpp"
 #include "shell/watcher.hpp"
+#include "vault.hpp"
 
 namespace host {
 
@@ -31,21 +35,16 @@ struct Journal {
   fs::path root;       // canonical
   std::string token;   // lower-case version-4 UUID, new for every opening
   Identity identity;
-  int handle = -1;     // read handle of the folder, kept while the journal is open
+  os::Fd handle;       // read handle of the folder, kept while the journal is open
   std::unique_ptr<shell::Watcher> watcher;
-
-  Journal() = default;
-  Journal(Journal&& other) noexcept;
-  Journal& operator=(Journal&& other) noexcept;
-  Journal(const Journal&) = delete;
-  Journal& operator=(const Journal&) = delete;
-  ~Journal();
 };
 
 class JournalState {
  public:
   // The guard: lock, refuse when closed, on another token or when the folder at root is no
-  // longer the one opened, then run work(root) with the lock held. Work that throws
+  // longer the one opened, then run work(root) with the lock held; every file operation of
+  // the work goes through the folder handle held since the opening. Running out of memory is
+  // about what one command asked for and leaves the journal as it was; any other exception
   // poisons the lock for every later command.
   template <class T, class Work>
   Result<T> db(std::string_view token, Work&& work) {
@@ -58,7 +57,9 @@ class JournalState {
     if (now->device != journal_->identity.device || now->inode != journal_->identity.inode)
       return fail("changed");
     try {
-      return work(journal_->root);
+      return work(vault::Root{journal_->root, journal_->handle.get()});
+    } catch (const std::bad_alloc&) {
+      return fail(os::err(ENOMEM));
     } catch (const std::exception& e) {
       poisoned_ = true;
       return fail(std::string("task panicked: ") + e.what());

@@ -1,7 +1,5 @@
 #include "vault.hpp"
 
-#include <locale.h>
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <glib.h>
@@ -13,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 
 namespace vault {
 namespace {
@@ -93,100 +92,117 @@ bool is_entry_path(std::string_view rel) {
          name.find('/') == std::string_view::npos && name.ends_with(".md");
 }
 
-// The name rules every component must pass before the disk is asked about it.
-bool portable(std::string_view component) {
-  if (component.empty()) return false;
-  if (component.back() == ' ' || component.back() == '.') return false;
-  return !has_forbidden_character(component) && !is_device_name(component);
-}
 
-Result<std::string> join_checked(std::string_view root, std::string_view rel) {
+// The components of rel, each passing the name rules, or "path".
+Result<std::vector<std::string_view>> components(std::string_view rel) {
   if (!valid_utf8(rel)) return fail("path");
-  std::string out(root);
-  bool missing = false;
+  std::vector<std::string_view> parts;
   std::size_t start = 0;
   for (;;) {
     const std::size_t slash = rel.find('/', start);
-    const std::string_view component =
-        rel.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-    if (!portable(component)) return fail("path");
-    if (out.empty() || out.back() != '/') out += '/';
-    out += component;
-    // Below a missing component nothing exists, so there is nothing left to look at.
-    if (!missing) {
-      struct stat info;
-      if (lstat(out.c_str(), &info) != 0) {
-        if (errno != ENOENT) return fail(err(errno));
-        missing = true;
-      } else if (S_ISLNK(info.st_mode)) {
-        return fail("link");
-      }
-    }
-    if (slash == std::string_view::npos) return out;
+    const std::string_view part = rel.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (!portable(part)) return fail("path");
+    parts.push_back(part);
+    if (slash == std::string_view::npos) return parts;
     start = slash + 1;
   }
 }
 
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) close(fd);
+// What an open of a folder that failed with errno means: a link in its place is "link".
+std::string folder_error(int dir, const std::string& name, int error) {
+  if (error == ENOTDIR || error == ELOOP) {
+    struct stat info;
+    if (fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) return "link";
   }
-};
+  return err(error);
+}
+
+// Opens the folder name inside dir without following a link; nothing when it does not exist.
+Result<std::optional<os::Fd>> enter(int dir, const std::string& name) {
+  auto opened = os::open_at(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  if (opened) return std::optional<os::Fd>(std::move(*opened));
+  const int error = errno;
+  if (error == ENOENT) return std::optional<os::Fd>();
+  return fail(folder_error(dir, name, error));
+}
+
+// Walks the folders of parts below root; nothing when one does not exist.
+Result<std::optional<os::Fd>> walk(const Root& root, std::span<const std::string_view> parts) {
+  os::Fd current;
+  for (const std::string_view part : parts) {
+    auto next = enter(current ? current.get() : root.fd, std::string(part));
+    if (!next) return fail(std::move(next.error()));
+    if (!*next) return next;
+    current = std::move(**next);
+  }
+  if (!current) {
+    // The root itself: a handle of its own, so the caller may keep or drop it freely.
+    auto again = os::open_at(root.fd, ".", O_RDONLY | O_DIRECTORY);
+    if (!again) return fail(std::move(again.error()));
+    current = std::move(*again);
+  }
+  return std::optional<os::Fd>(std::move(current));
+}
+
+// Only regular files are read: a FIFO or a device would block the command or never end.
+Result<void> regular_file(int fd, struct stat& info) {
+  if (fstat(fd, &info) != 0) return fail(err(errno));
+  if (S_ISDIR(info.st_mode)) return fail(err(EISDIR));
+  if (!S_ISREG(info.st_mode)) return fail("path");
+  return {};
+}
 
 // Whether a link as the last component of a path to read is followed or refused as "link".
 enum class Links { follow, refuse };
 
 // The whole file `name` (relative to `dir`, or a path with AT_FDCWD), or nothing when it does
-// not exist. Only regular files are read: a FIFO or a device would block the command or never
-// end.
+// not exist. A file above the size cap is refused before anything is allocated for it, and one
+// that grows past the cap while it is read is refused just the same.
 Result<std::optional<std::string>> load(int dir, const char* name, Links links) {
-  const int no_follow = links == Links::refuse ? O_NOFOLLOW : 0;
-  const Descriptor file{openat(dir, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | no_follow)};
-  if (file.fd < 0) {
+  auto file = os::open_at(dir, name, O_RDONLY | O_NONBLOCK | (links == Links::refuse ? O_NOFOLLOW : 0));
+  if (!file) {
     if (errno == ENOENT) return std::nullopt;
     if (errno == ELOOP && links == Links::refuse) return fail("link");
-    return fail(err(errno));
+    return fail(std::move(file.error()));
   }
   struct stat info;
-  if (fstat(file.fd, &info) != 0) return fail(err(errno));
-  if (S_ISDIR(info.st_mode)) return fail(err(EISDIR));
-  if (!S_ISREG(info.st_mode)) return fail("path");
+  if (auto regular = regular_file(file->get(), info); !regular) return fail(std::move(regular.error()));
+  const auto size = static_cast<std::size_t>(info.st_size);
+  if (size > max_entry_bytes) return fail(err(EFBIG));
   // Asking for one byte more than the size lets a single read both fill the buffer and show
   // the end: a regular file reads short only at its end, so a short read that brings exactly
   // the size needs no second call to confirm. A file that grew or shrank meanwhile is read on
   // until a read returns nothing.
-  const auto size = static_cast<std::size_t>(info.st_size);
   std::string bytes(size + 1, '\0');
   std::size_t got = 0;
   for (;;) {
-    if (got == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(err(errno));
+    if (got == bytes.size()) {
+      if (bytes.size() > max_entry_bytes) return fail(err(EFBIG));
+      bytes.resize(std::min(bytes.size() * 2, max_entry_bytes + 1));
     }
+    const ssize_t n = os::retry([&] { return ::read(file->get(), bytes.data() + got, bytes.size() - got); });
+    if (n < 0) return fail(err(errno));
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
     if (got == size) break;
   }
+  if (got > max_entry_bytes) return fail(err(EFBIG));
   bytes.resize(got);
   return bytes;
+}
+
+Result<File> record(std::string rel, std::string bytes) {
+  if (!valid_utf8(bytes)) return fail(std::string(not_utf8));
+  std::string digest = hash(bytes);
+  return File{std::move(rel), std::move(bytes), std::move(digest)};
 }
 
 Result<File> read_at(int dir, const char* name, Links links, std::string rel) {
   auto bytes = load(dir, name, links);
   if (!bytes) return fail(std::move(bytes.error()));
   if (!*bytes) return fail(err(ENOENT));
-  if (!valid_utf8(**bytes)) return fail(std::string(not_utf8));
-  std::string digest = hash(**bytes);
-  return File{std::move(rel), std::move(**bytes), std::move(digest)};
+  return record(std::move(rel), std::move(**bytes));
 }
-
-struct CloseDirectory {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
-using Directory = std::unique_ptr<DIR, CloseDirectory>;
 
 // Appends the entries of one folder, in directory order.
 //
@@ -194,35 +210,25 @@ using Directory = std::unique_ptr<DIR, CloseDirectory>;
 // each entry costs what reading it costs. This gives the answers of checking every entry path
 // component by component: the folder cannot turn into a link under an open handle, an entry
 // name passes the same name rules, and a link in its place is refused when it is opened.
-Result<void> scan_folder(int root, std::string_view folder, std::vector<File>& files) {
-  const std::string folder_name(folder);
-  struct stat info;
-  if (fstatat(root, folder_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == ENOENT) return {};
-    return fail(err(errno));
-  }
-  if (S_ISLNK(info.st_mode)) return fail("link");
-  const int fd = openat(root, folder_name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return fail(errno == ELOOP ? std::string("link") : err(errno));
-  const Directory dir(fdopendir(fd));
-  if (!dir) {
-    const int error = errno;
-    close(fd);
-    return fail(err(error));
-  }
+Result<void> scan_folder(const Root& root, std::string_view folder, std::vector<File>& files) {
+  const std::string_view parts[] = {folder};
+  auto dir = walk(root, parts);
+  if (!dir) return fail(std::move(dir.error()));
+  if (!*dir) return {};
+  const int fd = (*dir)->get();
+  auto listing = os::Listing::of(fd);
+  if (!listing) return fail(std::move(listing.error()));
   for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(dir.get());
-    if (!entry) {
-      if (errno != 0) return fail(err(errno));
-      return {};
-    }
-    const std::string_view name = entry->d_name;
+    auto entry = listing->next();
+    if (!entry) return fail(std::move(entry.error()));
+    if (!*entry) return {};
+    const std::string_view name = (*entry)->d_name;
     if (!valid_utf8(name)) return fail("path");
     if (!name.ends_with(".md")) continue;
-    unsigned char type = entry->d_type;
+    unsigned char type = (*entry)->d_type;
     if (type == DT_UNKNOWN) {
-      if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return fail(err(errno));
+      struct stat info;
+      if (fstatat(fd, (*entry)->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return fail(err(errno));
       type = IFTODT(info.st_mode);
     }
     if (type != DT_REG) continue;
@@ -230,13 +236,19 @@ Result<void> scan_folder(int root, std::string_view folder, std::vector<File>& f
     std::string rel;
     rel.reserve(folder.size() + 1 + name.size());
     rel.append(folder).append("/").append(name);
-    auto file = read_at(fd, entry->d_name, Links::refuse, std::move(rel));
+    auto file = read_at(fd, (*entry)->d_name, Links::refuse, std::move(rel));
     if (!file) return fail(std::move(file.error()));
     files.push_back(std::move(*file));
   }
 }
 
 }  // namespace
+
+bool portable(std::string_view component) {
+  if (component.empty()) return false;
+  if (component.back() == ' ' || component.back() == '.') return false;
+  return !has_forbidden_character(component) && !is_device_name(component);
+}
 
 nlohmann::ordered_json to_json(const File& file) {
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
@@ -269,44 +281,80 @@ Result<File> file_from_json(const nlohmann::ordered_json& value) {
   return file;
 }
 
-std::string err(int errno_value) {
-  // System texts stay in English whatever locale the toolkit set, so the page and the
-  // tests see one wording.
-  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
-  const char* message = strerror_l(errno_value, c_locale);
-  return std::string(message) + " (os error " + std::to_string(errno_value) + ")";
-}
-
-std::string err(const std::error_code& code) {
-  if (code.category() == std::system_category() || code.category() == std::generic_category()) {
-    return err(code.value());
+Result<Place> safe(const Root& root, std::string_view rel) {
+  auto parts = components(rel);
+  if (!parts) return fail(std::move(parts.error()));
+  const std::string_view last = parts->back();
+  auto folder = walk(root, std::span(*parts).first(parts->size() - 1));
+  if (!folder) return fail(std::move(folder.error()));
+  Place place{std::move(*folder), std::string(last)};
+  if (place.folder) {
+    struct stat info;
+    if (fstatat(place.folder->get(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) return fail(err(errno));
+    } else if (S_ISLNK(info.st_mode)) {
+      return fail("link");
+    }
   }
-  return code.message();
+  return place;
 }
 
-Result<fs::path> safe(const fs::path& root, std::string_view rel) {
-  auto joined = join_checked(root.native(), rel);
-  if (!joined) return fail(std::move(joined.error()));
-  return fs::path(std::move(*joined));
-}
-
-Result<fs::path> document(const fs::path& root, std::string_view rel) {
+Result<Place> document(const Root& root, std::string_view rel) {
   if (!is_entry_path(rel)) return fail("path");
   return safe(root, rel);
 }
 
-Result<std::vector<File>> scan(const fs::path& root) {
-  const Descriptor dir{open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd < 0) return fail(err(errno));
+Result<std::optional<os::Fd>> open_folder(const Root& root, std::string_view rel) {
+  auto parts = components(rel);
+  if (!parts) return fail(std::move(parts.error()));
+  return walk(root, *parts);
+}
+
+Result<os::Fd> make_folder(const Root& root, std::string_view rel) {
+  auto parts = components(rel);
+  if (!parts) return fail(std::move(parts.error()));
+  os::Fd current;
+  for (const std::string_view part : *parts) {
+    const int parent = current ? current.get() : root.fd;
+    const std::string name(part);
+    auto next = enter(parent, name);
+    if (!next) return fail(std::move(next.error()));
+    if (!*next) {
+      if (mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) return fail(err(errno));
+      if (auto synced = os::sync(parent); !synced) return fail(std::move(synced.error()));
+      next = enter(parent, name);
+      if (!next) return fail(std::move(next.error()));
+      if (!*next) return fail(err(ENOENT));
+    }
+    current = std::move(**next);
+  }
+  return current;
+}
+
+Result<std::vector<File>> scan(const Root& root) {
   std::vector<File> files;
   for (const auto folder : entry_folders) {
-    if (auto done = scan_folder(dir.fd, folder, files); !done) return fail(std::move(done.error()));
+    if (auto done = scan_folder(root, folder, files); !done) return fail(std::move(done.error()));
   }
   return files;
 }
 
-Result<File> read(const fs::path& abs, std::string_view rel) {
-  return read_at(AT_FDCWD, abs.c_str(), Links::follow, std::string(rel));
+Result<std::optional<File>> read_entry(const Root& root, std::string_view rel) {
+  auto place = document(root, rel);
+  if (!place) return fail(std::move(place.error()));
+  if (!place->folder) return std::optional<File>();
+  auto bytes = load(place->folder->get(), place->name.c_str(), Links::refuse);
+  if (!bytes) return fail(std::move(bytes.error()));
+  if (!*bytes) return std::optional<File>();
+  auto file = record(std::string(rel), std::move(**bytes));
+  if (!file) return fail(std::move(file.error()));
+  return std::optional<File>(std::move(*file));
+}
+
+Result<File> read(int dir, const char* name, std::string rel) { return read_at(dir, name, Links::refuse, std::move(rel)); }
+
+Result<File> read_chosen(const fs::path& path, std::string rel) {
+  return read_at(AT_FDCWD, path.c_str(), Links::follow, std::move(rel));
 }
 
 std::string hash(std::string_view bytes) {
@@ -391,6 +439,14 @@ Result<Uuid> uid(std::string_view text) {
   }
 }
 
-Result<std::optional<std::string>> previous(const fs::path& abs) { return load(AT_FDCWD, abs.c_str(), Links::follow); }
+Result<std::optional<std::string>> previous(int dir, const char* name) { return load(dir, name, Links::refuse); }
+
+Result<os::Fd> open_regular(int dir, const char* name, int flags) {
+  auto file = os::open_at(dir, name, O_RDONLY | O_NONBLOCK | flags);
+  if (!file) return file;
+  struct stat info;
+  if (auto regular = regular_file(file->get(), info); !regular) return fail(std::move(regular.error()));
+  return file;
+}
 
 }  // namespace vault

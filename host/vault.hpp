@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "os.hpp"
 #include "result.hpp"
 #include "uuid.hpp"
 
@@ -35,19 +36,54 @@ nlohmann::ordered_json to_json(const std::vector<File>& files);
 // Reads "path" and "text" (required strings) and "hash" (string, null or missing).
 Result<File> file_from_json(const nlohmann::ordered_json& value);
 
-// "No such file or directory (os error 2)"
-std::string err(const std::error_code& code);
-std::string err(int errno_value);
+using os::err;
 
-Result<fs::path> safe(const fs::path& root, std::string_view rel);
-Result<fs::path> document(const fs::path& root, std::string_view rel);
-Result<std::vector<File>> scan(const fs::path& root);
-Result<File> read(const fs::path& abs, std::string_view rel);
+// The open journal folder: its canonical path, for texts and the opener, and the handle every
+// file operation of the journal resolves against, so the folder that was checked is the folder
+// that is read and written even when something else takes its path.
+struct Root {
+  fs::path path;
+  int fd;
+};
+
+// A checked place in the journal: the open folder that holds it (none while a folder on the way
+// does not exist yet) and its own name, which is not a link.
+struct Place {
+  std::optional<os::Fd> folder;
+  std::string name;
+};
+
+// No entry or version is read beyond this size. A person's text is a few kilobytes; 64 MiB is
+// far above any of them and still small enough to hold, hash and send to the page a few times
+// over, so one stray huge file is refused on its own instead of exhausting memory.
+inline constexpr std::size_t max_entry_bytes = std::size_t{64} << 20;
+
+// Whether one file or folder name passes the name rules every path component must pass.
+bool portable(std::string_view component);
+Result<Place> safe(const Root& root, std::string_view rel);
+Result<Place> document(const Root& root, std::string_view rel);
+// The folder at rel, opened one component at a time without following a link; nothing when a
+// component does not exist.
+Result<std::optional<os::Fd>> open_folder(const Root& root, std::string_view rel);
+// The same, making the missing folders; each new name is flushed with the folder holding it, so
+// a file stored inside survives a power cut together with its folder.
+Result<os::Fd> make_folder(const Root& root, std::string_view rel);
+
+Result<std::vector<File>> scan(const Root& root);
+// The entry at rel (checked by document), or nothing when it does not exist.
+Result<std::optional<File>> read_entry(const Root& root, std::string_view rel);
+// The file name inside the open folder dir as a record with the path rel; a link is refused.
+Result<File> read(int dir, const char* name, std::string rel);
+// A file outside the journal that the user chose, links followed.
+Result<File> read_chosen(const fs::path& path, std::string rel);
 std::string hash(std::string_view bytes);
 // Strict UTF-8: no overlong forms, surrogates or values above U+10FFFF; NUL is allowed.
 bool valid_utf8(std::string_view bytes);
 Result<Uuid> uid(std::string_view text);
-// The file's bytes, or nothing when it does not exist.
-Result<std::optional<std::string>> previous(const fs::path& abs);
+// The bytes of name inside the open folder dir, or nothing when it does not exist.
+Result<std::optional<std::string>> previous(int dir, const char* name);
+// Opens an existing file for reading without ever blocking: a FIFO, a device or a socket is
+// refused with "path", a folder with the system's is-a-directory text.
+Result<os::Fd> open_regular(int dir, const char* name, int flags);
 
 }  // namespace vault

@@ -5,6 +5,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -44,8 +45,10 @@ bool under(const fs::path& path, const fs::path& folder) {
 
 class InotifyWatcher final : public Watcher {
  public:
-  InotifyWatcher(fs::path root, Handler handler, int inotify, int wake)
-      : root_(std::move(root)), handler_(std::move(handler)), inotify_(inotify), wake_(wake) {}
+  InotifyWatcher(fs::path root, std::vector<std::string> shallow, Handler handler, int inotify, int wake)
+      : root_(std::move(root)), handler_(std::move(handler)), inotify_(inotify), wake_(wake) {
+    for (auto& name : shallow) shallow_.push_back(root_ / name);
+  }
 
   ~InotifyWatcher() override {
     if (thread_.joinable()) {
@@ -60,10 +63,12 @@ class InotifyWatcher final : public Watcher {
   InotifyWatcher(const InotifyWatcher&) = delete;
   InotifyWatcher& operator=(const InotifyWatcher&) = delete;
 
-  // Watches folder and every folder below it; 0 or the errno of the first failure.
-  // With found set, everything already inside is listed there, so that what appeared
+  // Watches folder and every folder below it; 0 or the errno of a failure to watch folder
+  // itself. A folder below it that cannot be watched (the watch limit, a permission) is left
+  // out. With found set, everything already inside is listed there, so that what appeared
   // before the watches existed is still reported.
   int watch_tree(const fs::path& folder, std::vector<fs::path>* found) {
+    if (below_shallow(folder)) return 0;
     std::vector<fs::path> pending{folder};
     std::unordered_set<int> seen;  // a bind mount can show a folder inside itself
     while (!pending.empty()) {
@@ -71,25 +76,32 @@ class InotifyWatcher final : public Watcher {
       pending.pop_back();
       const int wd = inotify_add_watch(inotify_, current.c_str(), kMask);
       if (wd < 0) {
-        const int code = errno;
-        if (current != folder && vanished(code)) continue;
-        return code;
+        if (current == folder) return errno;
+        continue;
       }
       if (!seen.insert(wd).second) continue;
       // Re-watching a folder that was renamed answers its old descriptor: the new path wins.
       folders_[wd] = current;
+      const bool descend = std::find(shallow_.begin(), shallow_.end(), current) == shallow_.end();
       std::error_code error;
       for (fs::directory_iterator it(current, error), end; !error && it != end; it.increment(error)) {
         if (found) found->push_back(it->path());
         std::error_code ignored;
-        if (it->symlink_status(ignored).type() == fs::file_type::directory) pending.push_back(it->path());
+        if (descend && it->symlink_status(ignored).type() == fs::file_type::directory) pending.push_back(it->path());
       }
-      if (error && !vanished(error.value())) return error.value();
     }
     return 0;
   }
 
   void begin() { thread_ = std::thread([this] { run(); }); }
+
+  // Whether path lies inside one of the folders watched without what is below them.
+  bool below_shallow(const fs::path& path) const {
+    for (const auto& top : shallow_) {
+      if (path != top && under(path, top)) return true;
+    }
+    return false;
+  }
 
  private:
   struct Move {
@@ -201,6 +213,7 @@ class InotifyWatcher final : public Watcher {
   }
 
   const fs::path root_;
+  std::vector<fs::path> shallow_;  // folders watched without what is below them
   const Handler handler_;
   const int inotify_;
   const int wake_;
@@ -211,7 +224,7 @@ class InotifyWatcher final : public Watcher {
 
 }  // namespace
 
-Result<std::unique_ptr<Watcher>> Watcher::start(const fs::path& root, Handler handler) {
+Result<std::unique_ptr<Watcher>> Watcher::start(const fs::path& root, std::vector<std::string> shallow, Handler handler) {
   const int inotify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   if (inotify < 0) return fail(error_text(errno));
   const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -220,7 +233,7 @@ Result<std::unique_ptr<Watcher>> Watcher::start(const fs::path& root, Handler ha
     close(inotify);
     return fail(error_text(code));
   }
-  auto watcher = std::make_unique<InotifyWatcher>(root, std::move(handler), inotify, wake);
+  auto watcher = std::make_unique<InotifyWatcher>(root, std::move(shallow), std::move(handler), inotify, wake);
   if (const int code = watcher->watch_tree(root, nullptr)) return fail(error_text(code));
   watcher->begin();
   return std::unique_ptr<Watcher>(std::move(watcher));

@@ -20,8 +20,11 @@ class Watcher {
  public:
   // Called on the watcher's own thread, one event at a time; it must not destroy the watcher.
   using Handler = std::function<void(const WatchEvent&)>;
-  // Fails when inotify cannot be started or the root cannot be watched.
-  static Result<std::unique_ptr<Watcher>> start(const std::filesystem::path& root, Handler handler);
+  // Fails when inotify cannot be started or the root cannot be watched. The folders directly
+  // in root named in shallow are watched themselves but nothing below them is; any other
+  // folder that cannot be watched is left out and the rest stays live.
+  static Result<std::unique_ptr<Watcher>> start(const std::filesystem::path& root, std::vector<std::string> shallow,
+                                                Handler handler);
   virtual ~Watcher() = default;  // stops notifications and joins the thread
 };
 

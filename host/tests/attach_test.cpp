@@ -5,6 +5,7 @@
 
 #include <regex>
 
+#include "open_root.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -28,8 +29,8 @@ TEST(Attachments, NamesAreCleanedAndPrefixed) {
   TempFolder journal;
   const fs::path source = journal.root / "source.bin";
   journal.put("source.bin", std::string("bytes\0more", 10));
-  auto first = vault::attach(journal.root, source, "a:b?.png");
-  auto second = vault::attach(journal.root, source, "a:b?.png");
+  auto first = vault::attach(OpenRoot(journal.root), source, "a:b?.png");
+  auto second = vault::attach(OpenRoot(journal.root), source, "a:b?.png");
   ASSERT_TRUE(first) << first.error();
   ASSERT_TRUE(second) << second.error();
   EXPECT_NE(*first, *second);
@@ -42,17 +43,17 @@ TEST(Attachments, NamesAreCleanedAndPrefixed) {
 TEST(Attachments, RefusalsLeaveNoFileBehind) {
   TempFolder journal;
   journal.put("source.txt", "x");
-  EXPECT_EQ(vault::attach(journal.root, journal.root / "source.txt", "name.").error(), "path");
-  EXPECT_EQ(vault::attach(journal.root, journal.root / "missing.txt", "missing.txt").error(),
+  EXPECT_EQ(vault::attach(OpenRoot(journal.root), journal.root / "source.txt", "name.").error(), "path");
+  EXPECT_EQ(vault::attach(OpenRoot(journal.root), journal.root / "missing.txt", "missing.txt").error(),
             "No such file or directory (os error 2)");
   fs::create_directories(journal.root / "folder");
-  EXPECT_EQ(vault::attach(journal.root, journal.root / "folder", "folder").error(), "Is a directory (os error 21)");
+  EXPECT_EQ(vault::attach(OpenRoot(journal.root), journal.root / "folder", "folder").error(), "Is a directory (os error 21)");
   EXPECT_TRUE(fs::is_empty(journal.root / "Вложения")) << "a failed copy is removed";
 
   TempFolder linked;
   fs::create_directory_symlink(journal.root, linked.root / "Вложения");
   linked.put("source.txt", "x");
-  EXPECT_EQ(vault::attach(linked.root, linked.root / "source.txt", "source.txt").error(), "link");
+  EXPECT_EQ(vault::attach(OpenRoot(linked.root), linked.root / "source.txt", "source.txt").error(), "link");
 }
 
 }  // namespace

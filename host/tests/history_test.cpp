@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "open_root.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -21,7 +22,7 @@ std::vector<std::string> paths(const std::vector<vault::File>& files) {
 
 TEST(History, NeverChangedEntryHasNoVersions) {
   TempFolder journal;
-  const auto versions = vault::history(journal.root, upper_id);
+  const auto versions = vault::history(OpenRoot(journal.root), upper_id);
   ASSERT_TRUE(versions) << versions.error();
   EXPECT_TRUE(versions->empty());
 }
@@ -39,7 +40,7 @@ TEST(History, ListsVersionsNewestFirstWhateverTheIdForm) {
   for (const char* id : {"67e55044-10b1-426f-9247-bb680e5fe0c8", upper_id, "67e5504410b1426f9247bb680e5fe0c8",
                          "{67E55044-10B1-426F-9247-BB680E5FE0C8}",
                          "urn:uuid:67e55044-10b1-426f-9247-bb680e5fe0c8"}) {
-    const auto versions = vault::history(journal.root, id);
+    const auto versions = vault::history(OpenRoot(journal.root), id);
     ASSERT_TRUE(versions) << id << ": " << versions.error();
     EXPECT_EQ(paths(*versions), (std::vector<std::string>{
                                     "1709000000001-ffffffff-0000-4000-8000-000000000000.md",
@@ -86,7 +87,7 @@ TEST(History, Failures) {
   for (const auto& [name, setup, id, error] : cases) {
     TempFolder journal;
     setup(journal);
-    const auto versions = vault::history(journal.root, id);
+    const auto versions = vault::history(OpenRoot(journal.root), id);
     ASSERT_FALSE(versions) << name;
     EXPECT_EQ(versions.error(), error) << name;
   }

@@ -16,6 +16,7 @@
 
 #include "disk_snapshot.hpp"
 #include "save.hpp"
+#include "open_root.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -70,7 +71,7 @@ Text read_text(const fs::path& path) {
     }
     line += "\n";
     if (write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(2);
-    if (const auto stored = vault::write(root, batch); !stored) {
+    if (const auto stored = vault::write(OpenRoot(root), batch); !stored) {
       const std::string error = "error " + stored.error() + "\n";
       (void)!write(out, error.data(), error.size());
       _exit(3);

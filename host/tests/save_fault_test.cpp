@@ -15,6 +15,7 @@
 
 #include "disk_snapshot.hpp"
 #include "save.hpp"
+#include "open_root.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -104,7 +105,7 @@ TEST(SaveFault, ReadOnlyFolders) {
 
     const std::string error = in_child([&] {
       if (root && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) return std::string("setuid failed");
-      return outcome(vault::write(journal.root, c.batch));
+      return outcome(vault::write(OpenRoot(journal.root), c.batch));
     });
 
     fs::permissions(locked, fs::perms(0755));
@@ -135,7 +136,7 @@ TEST(SaveFault, RefusedRename) {
   }
   const Snapshot before = snapshot(journal.root);
 
-  const auto result = vault::write(journal.root, {{"Дни/a.md", entry_text(entry_id, "new\n"), vault::hash(old_text)}});
+  const auto result = vault::write(OpenRoot(journal.root), {{"Дни/a.md", entry_text(entry_id, "new\n"), vault::hash(old_text)}});
 
   flags &= ~FS_IMMUTABLE_FL;
   ioctl(fd, FS_IOC_SETFLAGS, &flags);
@@ -195,7 +196,7 @@ TEST(SaveFault, FullDisk) {
     fill_leaving(journal.root, c.free_pages);
     const Snapshot before = snapshot(journal.root);
 
-    const auto result = vault::write(journal.root, {{"Дни/a.md", new_text, vault::hash(old_text)}});
+    const auto result = vault::write(OpenRoot(journal.root), {{"Дни/a.md", new_text, vault::hash(old_text)}});
 
     ASSERT_FALSE(result);
     expect_clean_failure(journal, before, result.error(), c.in_temp_file ? full + at_temp(journal, "Дни") : full);
@@ -229,7 +230,7 @@ TEST(SaveFault, FileSizeLimit) {
       signal(SIGXFSZ, SIG_IGN);
       const rlimit small{limit, limit};
       if (setrlimit(RLIMIT_FSIZE, &small) != 0) return std::string("setrlimit failed");
-      return outcome(vault::write(journal.root, {{"Дни/a.md", c.new_text, vault::hash(c.old_text)}}));
+      return outcome(vault::write(OpenRoot(journal.root), {{"Дни/a.md", c.new_text, vault::hash(c.old_text)}}));
     });
 
     expect_clean_failure(journal, before, error, c.in_temp_file ? too_large + at_temp(journal, "Дни") : too_large);

@@ -14,6 +14,7 @@
 
 #include "disk_snapshot.hpp"
 #include "save.hpp"
+#include "open_root.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -149,7 +150,7 @@ TEST(SaveRace, FileChangedDuringTheSaveIsNeverOverwritten) {
       const std::string seen = journal.get("Дни/race.md");
       const std::string ours = entry_text(entry_id, "saved " + std::to_string(attempt) + "\n");
       const std::size_t versions_before = count_versions(journal);
-      const auto result = vault::write(journal.root, {{"Дни/race.md", ours, vault::hash(seen)}});
+      const auto result = vault::write(OpenRoot(journal.root), {{"Дни/race.md", ours, vault::hash(seen)}});
       if (result) {
         confirmed.push_back(ours);
       } else {

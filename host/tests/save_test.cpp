@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "disk_snapshot.hpp"
+#include "open_root.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -87,7 +88,7 @@ TEST(SaveRefusal, NothingOfTheBatchIsWritten) {
     // The first record alone would be stored; the refusal of the second must stop both.
     const std::vector<File> batch = {{"Дни/first.md", entry_text(first_id, "first, edited\n"), vault::hash(first)}, c.bad};
 
-    const auto result = vault::write(journal.root, batch);
+    const auto result = vault::write(OpenRoot(journal.root), batch);
 
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), c.error);
@@ -102,8 +103,8 @@ TEST(SaveVersions, EachReplacementKeepsTheOldTextNewestFirst) {
   const std::string v3 = entry_text(first_id, "утро, день, вечер\n");
   journal.put("Дни/2026-03-02.md", v1);
 
-  const auto second = stored_or_fail(vault::write(journal.root, {{"Дни/2026-03-02.md", v2, vault::hash(v1)}}));
-  const auto third = stored_or_fail(vault::write(journal.root, {{"Дни/2026-03-02.md", v3, vault::hash(v2)}}));
+  const auto second = stored_or_fail(vault::write(OpenRoot(journal.root), {{"Дни/2026-03-02.md", v2, vault::hash(v1)}}));
+  const auto third = stored_or_fail(vault::write(OpenRoot(journal.root), {{"Дни/2026-03-02.md", v3, vault::hash(v2)}}));
 
   ASSERT_EQ(second.size(), 1u);
   ASSERT_EQ(third.size(), 1u);
@@ -131,7 +132,7 @@ TEST(SaveVersions, UnchangedTextTouchesNothing) {
   ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), long_ago, 0), 0);
   const Snapshot before = snapshot(journal.root);
 
-  const auto stored = stored_or_fail(vault::write(journal.root, {{"Дни/a.md", text, vault::hash(text)}}));
+  const auto stored = stored_or_fail(vault::write(OpenRoot(journal.root), {{"Дни/a.md", text, vault::hash(text)}}));
 
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].hash, vault::hash(text));
@@ -147,7 +148,7 @@ TEST(SaveVersions, StoredEntriesAreOwnerOnly) {
   journal.put("Дни/a.md", old_text);
   fs::permissions(journal.root / "Дни" / "a.md", fs::perms(0666));
 
-  stored_or_fail(vault::write(journal.root, {{"Дни/a.md", entry_text(first_id, "private\n"), vault::hash(old_text)},
+  stored_or_fail(vault::write(OpenRoot(journal.root), {{"Дни/a.md", entry_text(first_id, "private\n"), vault::hash(old_text)},
                                              {"Дела/new.md", entry_text(other_id, "new\n"), std::nullopt}}));
 
   const auto kept = versions(journal, "3F2B8C1E-5D4A-4E6F-9A7B-1C2D3E4F5A6B");
@@ -163,7 +164,7 @@ TEST(SaveVersions, FirstSaveCreatesFoldersOnDemand) {
   const std::string anchor = entry_text(first_id, "anchor\n");
   const std::string goal = entry_text(other_id, "goal\n");
 
-  const auto stored = stored_or_fail(vault::write(journal.root, {{"Сезоны/Начало.md", anchor, std::nullopt},
+  const auto stored = stored_or_fail(vault::write(OpenRoot(journal.root), {{"Сезоны/Начало.md", anchor, std::nullopt},
                                                                  {"Цели/Бег.md", goal, std::nullopt}}));
 
   ASSERT_EQ(stored.size(), 2u);
@@ -182,7 +183,7 @@ TEST(SaveVersions, EntryIdIsComparedAsValue) {
   const std::string new_text = entry_text("3f2b8c1e5d4a4e6f9a7b1c2d3e4f5a6b", "plain\n");
   journal.put("Заметки/n.md", old_text);
 
-  stored_or_fail(vault::write(journal.root, {{"Заметки/n.md", new_text, vault::hash(old_text)}}));
+  stored_or_fail(vault::write(OpenRoot(journal.root), {{"Заметки/n.md", new_text, vault::hash(old_text)}}));
 
   EXPECT_EQ(journal.get("Заметки/n.md"), new_text);
   const auto kept = versions(journal, "3F2B8C1E-5D4A-4E6F-9A7B-1C2D3E4F5A6B");

@@ -145,7 +145,7 @@ TEST_F(JournalSession, ChangedAnswersExistingFilesInTheOrderAsked) {
 TEST_F(JournalSession, WorkThatThrowsPoisonsTheLock) {
   fs::create_directories(journals() / "a");
   const std::string token = open(journals() / "a")["token"];
-  auto thrown = app.journal.db<json>(token, [](const fs::path&) -> Result<json> {
+  auto thrown = app.journal.db<json>(token, [](const vault::Root&) -> Result<json> {
     throw std::runtime_error("boom");
   });
   EXPECT_FALSE(thrown);

@@ -1,12 +1,14 @@
 #include "vault.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
 #include <map>
 
+#include "open_root.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -99,12 +101,12 @@ TEST(VaultPaths, SafeAndDocumentFollowTheRules) {
       {"Дни/file.md/a.md", "Not a directory (os error 20)", "path"},
   };
   for (const auto& [rel, safe_error, document_error] : cases) {
-    const auto safe = vault::safe(journal.root, rel);
+    const auto safe = vault::safe(OpenRoot(journal.root), rel);
     EXPECT_EQ(outcome(safe), safe_error) << "safe " << rel;
     if (safe) {
-      EXPECT_EQ(*safe, journal.root / rel) << rel;
+      EXPECT_EQ(safe->name, fs::path(rel).filename().string()) << rel;
     }
-    EXPECT_EQ(outcome(vault::document(journal.root, rel)), document_error) << "document " << rel;
+    EXPECT_EQ(outcome(vault::document(OpenRoot(journal.root), rel)), document_error) << "document " << rel;
   }
 }
 
@@ -138,7 +140,7 @@ TEST(VaultScan, ListsEntriesAndSkipsEverythingElse) {
   journal.put("История/" + std::string(upper_id) + "/1-a.md", "version");
   journal.put("top.md", "outside the entry folders");
 
-  const auto files = vault::scan(journal.root);
+  const auto files = vault::scan(OpenRoot(journal.root));
   ASSERT_TRUE(files) << files.error();
   const std::map<std::string, std::vector<std::string>> expected = {
       {"Дни", {"2026-03-02.md", "2026-03-03.md"}}, {"Дела", {"t.md"}}, {"Заметки", {".md"}}, {"Цели", {"g.md"}}};
@@ -159,7 +161,7 @@ TEST(VaultScan, ListsEntriesAndSkipsEverythingElse) {
 
 TEST(VaultScan, EmptyJournalHasNoEntries) {
   TempFolder journal;
-  const auto files = vault::scan(journal.root);
+  const auto files = vault::scan(OpenRoot(journal.root));
   ASSERT_TRUE(files) << files.error();
   EXPECT_TRUE(files->empty());
 }
@@ -192,9 +194,12 @@ TEST(VaultScan, FailsWholeOnABadFolderOrFile) {
   for (const auto& [name, setup, error] : cases) {
     TempFolder journal;
     setup(journal);
-    EXPECT_EQ(outcome(vault::scan(journal.root)), error) << name;
+    EXPECT_EQ(outcome(vault::scan(OpenRoot(journal.root))), error) << name;
   }
 }
+
+// The open folder Дни of a journal, as the save and the history read through it.
+os::Fd days(const TempFolder& journal) { return os::Fd(open((journal.root / "Дни").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); }
 
 TEST(VaultRead, ReadsTextOrExplainsWhyNot) {
   TempFolder journal;
@@ -203,45 +208,51 @@ TEST(VaultRead, ReadsTextOrExplainsWhyNot) {
   journal.put("Дни/latin1.md", "caf\xe9");
   fs::create_directories(journal.root / "Дни/folder.md");
   ASSERT_EQ(mkfifo((journal.root / "Дни/pipe.md").c_str(), 0600), 0);
+  fs::create_symlink(journal.root / "Дни/nul.md", journal.root / "Дни/link.md");
+  const os::Fd folder = days(journal);
 
-  const auto file = vault::read(journal.root / "Дни/nul.md", "Дни/nul.md");
+  const auto file = vault::read(folder.get(), "nul.md", "Дни/nul.md");
   ASSERT_TRUE(file) << file.error();
   EXPECT_EQ(file->path, "Дни/nul.md");
   EXPECT_EQ(file->text, with_nul);
   EXPECT_EQ(file->hash, vault::hash(with_nul));
 
-  // Paths reach read checked already; a file chosen for import may well be a link.
+  EXPECT_EQ(outcome(vault::read(folder.get(), "latin1.md", "x")), "stream did not contain valid UTF-8");
+  EXPECT_EQ(outcome(vault::read(folder.get(), "none.md", "x")), "No such file or directory (os error 2)");
+  EXPECT_EQ(outcome(vault::read(folder.get(), "folder.md", "x")), "Is a directory (os error 21)");
+  // A FIFO would block the reader forever.
+  EXPECT_EQ(outcome(vault::read(folder.get(), "pipe.md", "x")), "path");
+  // Inside the journal a link is never followed, whatever was checked before.
+  EXPECT_EQ(outcome(vault::read(folder.get(), "link.md", "x")), "link");
+
+  // A file chosen for import may well be a link.
   fs::create_symlink(journal.root / "Дни/nul.md", journal.root / "import.md");
-  const auto linked = vault::read(journal.root / "import.md", "import.md");
+  const auto linked = vault::read_chosen(journal.root / "import.md", "import.md");
   ASSERT_TRUE(linked) << linked.error();
   EXPECT_EQ(linked->text, with_nul);
-
-  EXPECT_EQ(outcome(vault::read(journal.root / "Дни/latin1.md", "x")), "stream did not contain valid UTF-8");
-  EXPECT_EQ(outcome(vault::read(journal.root / "Дни/none.md", "x")), "No such file or directory (os error 2)");
-  EXPECT_EQ(outcome(vault::read(journal.root / "Дни/folder.md", "x")), "Is a directory (os error 21)");
-  // A FIFO would block the reader forever.
-  EXPECT_EQ(outcome(vault::read(journal.root / "Дни/pipe.md", "x")), "path");
+  EXPECT_EQ(outcome(vault::read_chosen(journal.root / "Дни/pipe.md", "x")), "path");
 }
 
 TEST(VaultRead, PreviousAnswersBytesOrNothing) {
   TempFolder journal;
   journal.put("Дни/latin1.md", "caf\xe9");
   fs::create_directories(journal.root / "Дни/folder.md");
+  const os::Fd folder = days(journal);
 
-  const auto latin1 = vault::previous(journal.root / "Дни/latin1.md");
+  const auto latin1 = vault::previous(folder.get(), "latin1.md");
   ASSERT_TRUE(latin1) << latin1.error();
   EXPECT_EQ(*latin1, "caf\xe9");
-  const auto none = vault::previous(journal.root / "Дни/none.md");
+  const auto none = vault::previous(folder.get(), "none.md");
   ASSERT_TRUE(none) << none.error();
   EXPECT_EQ(*none, std::nullopt);
-  EXPECT_EQ(outcome(vault::previous(journal.root / "Дни/folder.md")), "Is a directory (os error 21)");
+  EXPECT_EQ(outcome(vault::previous(folder.get(), "folder.md")), "Is a directory (os error 21)");
 }
 
 TEST(VaultRead, ReadsFilesLargerThanOneBuffer) {
   TempFolder journal;
   const std::string big(3 * 1024 * 1024 + 7, 'z');
   journal.put("Дни/big.md", big);
-  const auto file = vault::read(journal.root / "Дни/big.md", "Дни/big.md");
+  const auto file = vault::read(days(journal).get(), "big.md", "Дни/big.md");
   ASSERT_TRUE(file) << file.error();
   EXPECT_EQ(file->text, big);
 }

@@ -76,7 +76,7 @@ struct WatcherTest : ::testing::Test {
   std::unique_ptr<Watcher> watcher;
 
   void start() {
-    auto started = Watcher::start(journal.root, recorder.handler());
+    auto started = Watcher::start(journal.root, {}, recorder.handler());
     ASSERT_TRUE(started) << started.error();
     watcher = std::move(*started);
   }
@@ -179,7 +179,7 @@ TEST_F(WatcherTest, StopsWhenDestroyed) {
 
 TEST(WatcherStart, FailsOnAMissingFolder) {
   TempFolder journal;
-  auto started = Watcher::start(journal.root / "missing", [](const WatchEvent&) {});
+  auto started = Watcher::start(journal.root / "missing", {}, [](const WatchEvent&) {});
   ASSERT_FALSE(started);
   EXPECT_EQ(started.error(), "No such file or directory (os error 2)");
 }

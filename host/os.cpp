@@ -1,0 +1,117 @@
+#include "os.hpp"
+
+#include <fcntl.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "uuid.hpp"
+
+namespace os {
+
+namespace {
+
+constexpr std::string_view temp_prefix = ".tmp";
+constexpr std::size_t temp_letters = 6;
+constexpr std::string_view temp_characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+std::string temp_name() {
+  const Uuid noise = random_uuid();
+  std::string name(temp_prefix);
+  for (std::size_t i = 0; i < temp_letters; ++i) name += temp_characters[noise[i] % temp_characters.size()];
+  return name;
+}
+
+}  // namespace
+
+void Fd::reset(int fd) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+}
+
+std::string err(int errno_value) {
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+  const char* message = strerror_l(errno_value, c_locale);
+  return std::string(message) + " (os error " + std::to_string(errno_value) + ")";
+}
+
+std::string err(const std::error_code& code) {
+  if (code.category() == std::system_category() || code.category() == std::generic_category()) {
+    return err(code.value());
+  }
+  return code.message();
+}
+
+Result<Fd> open_at(int dir, const char* name, int flags, mode_t mode) {
+  const int fd = retry([&] { return ::openat(dir, name, flags | O_CLOEXEC, mode); });
+  if (fd < 0) {
+    const int error = errno;
+    std::string text = err(error);
+    errno = error;
+    return fail(std::move(text));
+  }
+  return Fd(fd);
+}
+
+Result<void> write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = retry([&] { return ::write(fd, bytes.data(), bytes.size()); });
+    if (n < 0) return fail(err(errno));
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+Result<void> sync(int fd) {
+  if (retry([&] { return ::fsync(fd); }) != 0) return fail(err(errno));
+  return {};
+}
+
+Result<Listing> Listing::of(int folder) {
+  auto own = open_at(folder, ".", O_RDONLY | O_DIRECTORY);
+  if (!own) return fail(own.error());
+  Listing listing;
+  listing.dir_.reset(::fdopendir(own->get()));
+  if (!listing.dir_) return fail(err(errno));
+  own->release();  // the listing owns the descriptor now
+  return listing;
+}
+
+Result<const dirent*> Listing::next() {
+  errno = 0;
+  const dirent* entry = ::readdir(dir_.get());
+  if (!entry && errno != 0) return fail(err(errno));
+  return entry;
+}
+
+TempFile::~TempFile() {
+  if (created_) ::unlinkat(folder_, name_.c_str(), 0);
+}
+
+Result<void> TempFile::write(std::string_view bytes) {
+  Fd file;
+  for (int attempt = 1; !file; ++attempt) {
+    name_ = temp_name();
+    auto opened = open_at(folder_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (opened) {
+      file = std::move(*opened);
+    } else if (errno != EEXIST || attempt == 100) {
+      return fail(opened.error());
+    }
+  }
+  created_ = true;
+  if (auto written = write_all(file.get(), bytes); !written) return written;
+  if (auto synced = sync(file.get()); !synced) return synced;
+  // A failing close can report a write the disk refused late; the descriptor is gone either way.
+  if (::close(file.release()) != 0) return fail(err(errno));
+  return {};
+}
+
+bool is_temp_name(std::string_view name) {
+  if (name.size() != temp_prefix.size() + temp_letters || !name.starts_with(temp_prefix)) return false;
+  return name.substr(temp_prefix.size()).find_first_not_of(temp_characters) == std::string_view::npos;
+}
+
+}  // namespace os
