@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "generate.hpp"
+#include "open_root.hpp"
 #include "vault.hpp"
 
 namespace {
@@ -47,7 +48,7 @@ std::size_t floor_pass(const std::vector<std::string>& paths) {
 // Times the scan alone: dropping its result afterwards is not part of loading.
 double scan_seconds(const fs::path& root) {
   const auto start = Clock::now();
-  const auto files = vault::scan(root);
+  const auto files = vault::scan(OpenRoot(root));
   const std::chrono::duration<double> took = Clock::now() - start;
   if (!files) {
     std::fprintf(stderr, "scan failed: %s\n", files.error().c_str());
@@ -75,7 +76,7 @@ void measure(const fs::path& base, std::size_t entries, int repetitions) {
   fs::create_directories(root);
   bench::generate_journal(root, entries);
 
-  const auto files = vault::scan(root);
+  const auto files = vault::scan(OpenRoot(root));
   if (!files || files->size() != entries) {
     std::fprintf(stderr, "generated journal does not load as %zu entries\n", entries);
     std::exit(1);

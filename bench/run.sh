@@ -9,12 +9,13 @@ source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${1:-${TMPDIR:-/tmp}/lumeth-build-bench}"
 work_dir="${2:-${TMPDIR:-/tmp}/lumeth-bench}"
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build_dir" --target lumeth_load_bench lumeth_write_bench lumeth_generate lumeth-day -j"$(nproc)"
+cmake --build "$build_dir" --target lumeth_load_bench lumeth_write_bench lumeth_batch_bench lumeth_generate lumeth-day -j"$(nproc)"
 mkdir -p "$work_dir"
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 
 "$build_dir/bench/lumeth_load_bench" "$work_dir/load"
 "$build_dir/bench/lumeth_write_bench" "$work_dir/write"
+"$build_dir/bench/lumeth_batch_bench" "$work_dir/batch"
 
 journal="$work_dir/parse"
 rm -rf "$journal"
@@ -25,3 +26,5 @@ rm -rf "$journal"
 rm -rf "$journal"
 
 LUMETH_BINARY="$build_dir/lumeth-day" node "$source_dir/bench/watch_latency.mjs"
+LUMETH_BINARY="$build_dir/lumeth-day" LUMETH_GENERATE="$build_dir/bench/lumeth_generate" \
+  node "$source_dir/bench/watch_latency.mjs" 20 50000

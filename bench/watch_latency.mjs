@@ -2,13 +2,17 @@
 // host:journal-change event, against fs.watch on the same folder in this process: the least
 // any inotify listener pays. Both listen to the same edits; both processes read the same
 // system clock, so Date.now() on either side of the edit gives the latency.
-// Usage: node bench/watch_latency.mjs [EDITS]   (runs build/lumeth-day or $LUMETH_BINARY under Xvfb,
-// through WebKitWebDriver, as the end-to-end tests do)
+// Usage: node bench/watch_latency.mjs [EDITS] [ENTRIES]   (runs build/lumeth-day or $LUMETH_BINARY under
+// Xvfb, through WebKitWebDriver, as the end-to-end tests do). With ENTRIES, the journal is first
+// filled by $LUMETH_GENERATE with that many entries, each with a history folder as a journal
+// has after years of edits, so that the edit must still be reported in a journal of that size.
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { launch, makeHome, queueChoices } from "../e2e/lib/app.mjs";
 
 const edits = Number(process.argv[2] ?? 50);
+const entries = Number(process.argv[3] ?? 0);
 const warmup = 3;
 const pauseMs = 150;
 
@@ -43,6 +47,15 @@ const home = makeHome("watch-bench");
 const root = path.join(home.journals, "journal");
 const file = path.join(root, rel);
 fs.mkdirSync(path.dirname(file), { recursive: true });
+if (entries > 0) {
+  execFileSync(process.env.LUMETH_GENERATE, [root, String(entries)]);
+  for (const folder of fs.readdirSync(root)) {
+    for (const name of fs.readdirSync(path.join(root, folder))) {
+      const uid = /^uid: "?([0-9A-Fa-f-]{36})"?$/m.exec(fs.readFileSync(path.join(root, folder, name), "utf8"))?.[1];
+      if (uid) fs.mkdirSync(path.join(root, "История", uid.toUpperCase()), { recursive: true });
+    }
+  }
+}
 fs.writeFileSync(file, entry(DAY, "Утро"));
 
 const app = await launch(home);
@@ -74,7 +87,8 @@ try {
   const program = latencies(starts, arrivals).slice(warmup);
   const floor = latencies(starts, watched).slice(warmup);
   const ratio = (share) => percentile(program, share) / Math.max(percentile(floor, share), 1);
-  console.log(`watch latency: ${edits} outside edits of ${rel}, ${pauseMs} ms apart, 1 ms clock resolution in the page`);
+  const size = entries > 0 ? `, in a journal of ${entries} entries with a history folder each` : "";
+  console.log(`watch latency: ${edits} outside edits of ${rel}${size}, ${pauseMs} ms apart, 1 ms clock resolution in the page`);
   console.log(line("host:journal-change", program));
   console.log(line("floor (fs.watch)", floor));
   console.log(

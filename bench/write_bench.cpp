@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "generate.hpp"
+#include "open_root.hpp"
 #include "save.hpp"
 #include "vault.hpp"
 
@@ -94,7 +95,7 @@ double product_save(const fs::path& root, Entry& entry) {
   const std::string text = next_text(entry);
   const std::vector<vault::File> batch{{entry.path, text, entry.hash}};
   const auto start = Clock::now();
-  const auto stored = vault::write(root, batch);
+  const auto stored = vault::write(OpenRoot(root), batch);
   const std::chrono::duration<double, std::micro> took = Clock::now() - start;
   if (!stored) die("write failed: " + stored.error());
   entry.text = text;
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
   fs::create_directories(root);
   bench::generate_journal(root, journal_entries);
 
-  auto files = vault::scan(root);
+  auto files = vault::scan(OpenRoot(root));
   if (!files) die("scan failed: " + files.error());
   std::vector<Entry> product, floor;
   for (const auto& file : *files) {

@@ -2,6 +2,7 @@
 #include "attach.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <regex>
 
@@ -54,6 +55,17 @@ TEST(Attachments, RefusalsLeaveNoFileBehind) {
   fs::create_directory_symlink(journal.root, linked.root / "Вложения");
   linked.put("source.txt", "x");
   EXPECT_EQ(vault::attach(OpenRoot(linked.root), linked.root / "source.txt", "source.txt").error(), "link");
+}
+
+// Only a regular file is copied, and the chosen file is opened without waiting: a FIFO would
+// hold every journal command behind it, and /dev/zero would copy until the disk is full.
+TEST(Attachments, OnlyRegularFilesAreCopied) {
+  TempFolder journal;
+  ASSERT_EQ(mkfifo((journal.root / "pipe").c_str(), 0600), 0);
+  for (const fs::path source : {journal.root / "pipe", fs::path("/dev/zero"), fs::path("/dev/null")}) {
+    EXPECT_EQ(vault::attach(OpenRoot(journal.root), source, source.filename().string()).error(), "path") << source;
+  }
+  EXPECT_TRUE(fs::is_empty(journal.root / "Вложения"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <regex>
 
@@ -189,6 +190,91 @@ TEST(SaveVersions, EntryIdIsComparedAsValue) {
   const auto kept = versions(journal, "3F2B8C1E-5D4A-4E6F-9A7B-1C2D3E4F5A6B");
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].second, old_text);
+}
+
+std::uint64_t now_ms() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+}
+
+// Names in the history folder that are not this program's versions, or that a clock once far
+// ahead left behind, never decide the name of the next version: it has the same 13 digits as
+// the others, sorts first among them and carries the time of the save.
+TEST(SaveVersions, NamesStayInOrderWhateverElseIsInTheFolder) {
+  const std::string upper = "3F2B8C1E-5D4A-4E6F-9A7B-1C2D3E4F5A6B";
+  const std::string future = std::to_string(now_ms() + 86'400'000) + "-0f1e2d3c-4b5a-4968-8776-655443322110.md";
+  struct Case {
+    const char* name;
+    std::string stray;
+  };
+  const Case cases[] = {
+      {"a longer number", "99999999999999-stray.md"},
+      {"the largest 64-bit number", "18446744073709551615-x.md"},
+      {"a version from a clock a day ahead", future},
+  };
+  for (const auto& [name, stray] : cases) {
+    SCOPED_TRACE(name);
+    TempFolder journal;
+    const std::string v1 = entry_text(first_id, "one\n");
+    const std::string v2 = entry_text(first_id, "two\n");
+    journal.put("Дни/a.md", v1);
+    journal.put("История/" + upper + "/" + stray, "stray\n");
+    const std::uint64_t before = now_ms();
+    stored_or_fail(vault::write(OpenRoot(journal.root), {{"Дни/a.md", v2, vault::hash(v1)}}));
+    const std::uint64_t after = now_ms();
+
+    std::string made;
+    for (const auto& [file, text] : versions(journal, upper)) {
+      if (file != stray) made = file;
+    }
+    ASSERT_EQ(made.size(), 13u + 1 + 36 + 3) << made;
+    const std::uint64_t stamp = std::stoull(made.substr(0, 13));
+    EXPECT_GE(stamp, before);
+    EXPECT_LE(stamp, after + 10) << "at most a few milliseconds ahead of the clock";
+    EXPECT_EQ(journal.get("История/" + upper + "/" + made), v1);
+
+    // Two more saves within moments: each sorts above the last.
+    const std::string v3 = entry_text(first_id, "three\n");
+    stored_or_fail(vault::write(OpenRoot(journal.root), {{"Дни/a.md", v3, vault::hash(v2)}}));
+    std::vector<std::string> ours;
+    for (const auto& [file, text] : versions(journal, upper)) {
+      if (file != stray) ours.push_back(text);
+    }
+    EXPECT_EQ(ours, (std::vector<std::string>{v2, v1}));
+  }
+}
+
+// The duplicate check of a large batch still finds a path given twice, far apart.
+TEST(SaveRefusal, FindsADuplicateInALargeBatch) {
+  TempFolder journal;
+  std::vector<File> batch;
+  for (int i = 0; i < 20'000; ++i) {
+    batch.push_back({"Дела/" + std::to_string(i) + ".md", entry_text(uuid_lower(random_uuid()), "task\n"), std::nullopt});
+  }
+  batch.push_back(batch.front());
+  const auto result = vault::write(OpenRoot(journal.root), batch);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), "conflict Дела/0.md");
+  EXPECT_FALSE(fs::exists(journal.root / "Дела"));
+}
+
+// An editor rewriting a file in place can be caught half way: that is a change since the page
+// read it, whatever else is wrong with the half-written text.
+TEST(SaveRefusal, AHalfWrittenFileIsAConflict) {
+  const std::string seen = entry_text(first_id, "день, полный слов\n");
+  const std::string cuts[] = {
+      "",                          // truncated, nothing written yet
+      seen.substr(0, 20),          // inside the front matter, before the uid line ends
+      seen.substr(0, seen.size() - 6),  // inside a two-byte letter
+  };
+  for (const auto& cut : cuts) {
+    TempFolder journal;
+    journal.put("Дни/a.md", cut);
+    const auto result = vault::write(OpenRoot(journal.root), {{"Дни/a.md", entry_text(first_id, "edited\n"), vault::hash(seen)}});
+    ASSERT_FALSE(result) << cut.size();
+    EXPECT_EQ(result.error(), "conflict Дни/a.md") << cut.size();
+    EXPECT_EQ(journal.get("Дни/a.md"), cut);
+  }
 }
 
 }  // namespace

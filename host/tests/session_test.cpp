@@ -1,9 +1,17 @@
 // Opening, resuming and closing journals, and the guard every journal command passes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <ctime>
 #include <fstream>
 
 #include "commands.hpp"
+#include "in_child.hpp"
 #include "scripted_chooser.hpp"
 #include "temp_folder.hpp"
 
@@ -151,6 +159,86 @@ TEST_F(JournalSession, WorkThatThrowsPoisonsTheLock) {
   EXPECT_FALSE(thrown);
   EXPECT_EQ(error(host::load(app, token)), "poisoned lock: another task failed inside");
   EXPECT_EQ(error(host::select_folder(app, "close")), "poisoned lock: another task failed inside");
+}
+
+// Running out of memory is about what one command asked for: it fails alone and the session
+// goes on, as it does after refusing a file too large to read.
+TEST_F(JournalSession, OutOfMemoryAndHugeFilesFailOneCommandOnly) {
+  fs::create_directories(journals() / "a/Дни");
+  place.put("journals/a/Дни/one.md", entry_text(id, "one\n"));
+  const std::string token = open(journals() / "a")["token"];
+  auto starved = app.journal.db<json>(token, [](const vault::Root&) -> Result<json> { throw std::bad_alloc(); });
+  EXPECT_EQ(error(starved), "Cannot allocate memory (os error 12)");
+  EXPECT_EQ(error(host::load(app, token)), "");
+
+  const fs::path huge = journals() / "a/Дни/huge.md";
+  { std::ofstream create(huge); }
+  fs::resize_file(huge, std::uintmax_t{1} << 40);
+  EXPECT_EQ(error(host::load(app, token)), "File too large (os error 27)");
+  EXPECT_EQ(error(host::changed(app, token, {"Дни/huge.md"})), "File too large (os error 27)");
+  EXPECT_EQ(error(host::select_folder(app, "resume")), "File too large (os error 27)");
+  fs::remove(huge);
+  EXPECT_EQ(error(host::load(app, token)), "");
+  EXPECT_EQ(error(host::select_folder(app, "resume")), "");
+}
+
+// The state file is replaced whole or not at all: an opening that cannot write the new one
+// leaves the old one for the next start, and no temporary file behind.
+TEST_F(JournalSession, AFailedStateWriteKeepsTheRememberedJournal) {
+  fs::create_directories(journals() / "a");
+  fs::create_directories(journals() / "b");
+  const json first = open(journals() / "a");
+  const std::string remembered = place.get("data/journal.json");
+  chooser.answers.push_back(journals() / "b");
+  const std::string answer = in_child([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4, 4};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    auto opened = host::select_folder(app, "open");
+    return opened ? std::string("opened") : opened.error();
+  });
+  EXPECT_EQ(answer, "File too large (os error 27)");
+  EXPECT_EQ(place.get("data/journal.json"), remembered);
+  EXPECT_EQ(std::distance(fs::directory_iterator(place.root / "data"), fs::directory_iterator()), 1);
+}
+
+// Opening a journal removes what killed saves left: files of exactly the temporary-name form,
+// in the entry folders and the history, last changed over a day ago. Nothing else.
+TEST_F(JournalSession, OpeningSweepsStaleTemporaryFiles) {
+  const fs::path j = journals() / "a";
+  const std::string history = "История/" + std::string(id) + "/";
+  struct Case {
+    std::string rel;
+    bool stale;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"Дни/.tmpAb3xY9", true, true},
+      {"Дела/.tmp000000", true, true},
+      {history + ".tmpQwErTy", true, true},
+      {"Дни/.tmpFresh1", false, false},
+      {"Дни/.tmpAb3xY", true, false},
+      {"Дни/.tmpAb3xY99", true, false},
+      {"Дни/.tmp-b3xY9", true, false},
+      {"Дни/keep.md.tmp", true, false},
+      {"Вложения/.tmpAb3xY9", true, false},
+      {".tmpAb3xY9", true, false},
+  };
+  const auto day_ago = fs::file_time_type::clock::now() - std::chrono::hours(25);
+  for (const auto& c : cases) {
+    place.put("journals/a/" + c.rel, "a private copy of someone's text");
+    if (c.stale) fs::last_write_time(j / c.rel, day_ago);
+  }
+  fs::create_directories(j / "Дни/.tmpFolder");
+  fs::last_write_time(j / "Дни/.tmpFolder", day_ago);
+  fs::create_symlink(j / "Дни/.tmpFresh1", j / "Дни/.tmpLink00");
+  const timespec old_link[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 90'000, 0}};
+  utimensat(AT_FDCWD, (j / "Дни/.tmpLink00").c_str(), old_link, AT_SYMLINK_NOFOLLOW);
+
+  open(j);
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(j / c.rel), !c.removed) << c.rel;
+  EXPECT_TRUE(fs::is_directory(j / "Дни/.tmpFolder"));
+  EXPECT_TRUE(fs::is_symlink(j / "Дни/.tmpLink00"));
 }
 
 TEST_F(JournalSession, LinkIndicesAboveFourAreRefused) {

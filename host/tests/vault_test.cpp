@@ -372,4 +372,40 @@ TEST(VaultJson, FileRecordsCrossTheBridge) {
   }
 }
 
+// A sparse file of size bytes: as large as wanted, taking no room on the disk.
+void sparse(const fs::path& path, off_t size) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, size), 0);
+  close(fd);
+}
+
+// One stray huge file is refused on its own, by every way an entry is read, before memory is
+// taken for it; a file exactly at the cap is still read.
+TEST(VaultRead, RefusesFilesAboveTheCap) {
+  const std::string too_large = "File too large (os error 27)";
+  struct Case {
+    const char* name;
+    off_t size;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a terabyte", off_t{1} << 40, too_large.c_str()},
+      {"one byte above the cap", static_cast<off_t>(vault::max_entry_bytes) + 1, too_large.c_str()},
+      {"exactly the cap", static_cast<off_t>(vault::max_entry_bytes), ok},
+  };
+  for (const auto& [name, size, error] : cases) {
+    SCOPED_TRACE(name);
+    TempFolder journal;
+    fs::create_directories(journal.root / "Дни");
+    sparse(journal.root / "Дни/huge.md", size);
+    const OpenRoot root(journal.root);
+    EXPECT_EQ(outcome(vault::scan(root)), error);
+    EXPECT_EQ(outcome(vault::read_entry(root, "Дни/huge.md")), error);
+    const os::Fd folder = days(journal);
+    EXPECT_EQ(outcome(vault::read(folder.get(), "huge.md", "Дни/huge.md")), error);
+    EXPECT_EQ(outcome(vault::previous(folder.get(), "huge.md")), error);
+  }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include "shell/watcher.hpp"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <future>
 #include <mutex>
 
+#include "in_child.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -175,6 +178,52 @@ TEST_F(WatcherTest, StopsWhenDestroyed) {
   start();
   auto stopped = std::async(std::launch::async, [&] { watcher.reset(); });
   EXPECT_EQ(stopped.wait_for(kPatience), std::future_status::ready);
+}
+
+// A journal keeps a history folder per entry; below the top of История and Вложения nothing
+// is ever reported, so nothing there takes a watch.
+TEST_F(WatcherTest, LeavesOutWhatLiesBelowShallowFolders) {
+  journal.put("История/67E55044-10B1-426F-9247-BB680E5FE0C8/1-x.md", "version");
+  journal.put("Вложения/inner/photo.png", "png");
+  auto started = Watcher::start(journal.root, {"История", "Вложения"}, recorder.handler());
+  ASSERT_TRUE(started) << started.error();
+  watcher = std::move(*started);
+
+  append(journal.root / "История/67E55044-10B1-426F-9247-BB680E5FE0C8/1-x.md", "more");
+  fs::create_directories(journal.root / "История/NEW");
+  journal.put("История/NEW/1-y.md", "version");
+  append(journal.root / "Вложения/inner/photo.png", "more");
+  EXPECT_TRUE(recorder.wait_for_path(journal.root / "История/NEW")) << "the top itself is watched";
+  settle();
+  EXPECT_FALSE(recorder.saw_path(journal.root / "История/67E55044-10B1-426F-9247-BB680E5FE0C8/1-x.md"));
+  EXPECT_FALSE(recorder.saw_path(journal.root / "Вложения/inner/photo.png"));
+  append(journal.root / "История/NEW/1-y.md", "more");
+  settle();
+  EXPECT_FALSE(recorder.saw_path(journal.root / "История/NEW/1-y.md")) << "nor what appears there later";
+}
+
+// A folder the watcher may not look into is left out; the rest of the journal stays live.
+TEST(WatcherStart, SkipsAFolderItCannotWatch) {
+  TempFolder journal;
+  journal.put("Дни/a.md", "text");
+  journal.put("private/secret.txt", "text");
+  const bool root = geteuid() == 0;
+  if (root) {
+    for (const auto& entry : fs::recursive_directory_iterator(journal.root)) lchown(entry.path().c_str(), 65534, 65534);
+    lchown(journal.root.c_str(), 65534, 65534);
+  }
+  fs::permissions(journal.root / "private", fs::perms::none);
+  const std::string outcome = in_child([&] {
+    // Permission bits do not stop root, so a root test run watches as an unprivileged user.
+    if (root && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) return std::string("setuid failed");
+    Recorder recorder;
+    auto started = Watcher::start(journal.root, {}, recorder.handler());
+    if (!started) return started.error();
+    append(journal.root / "Дни/a.md", "more");
+    return std::string(recorder.wait_for_path(journal.root / "Дни/a.md") ? "live" : "silent");
+  });
+  fs::permissions(journal.root / "private", fs::perms::owner_all);
+  EXPECT_EQ(outcome, "live");
 }
 
 TEST(WatcherStart, FailsOnAMissingFolder) {
