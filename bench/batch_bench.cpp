@@ -27,8 +27,8 @@ std::vector<vault::File> batch_of(std::size_t size) {
   std::vector<vault::File> batch;
   batch.reserve(size + 1);
   for (std::size_t i = 0; i < size; ++i) {
-    const std::string text = "---\nlumethday: 1\nuid: \"" + uuid_lower(random_uuid()) + "\"\nkind: task\ntitle: \"Дело " +
-                             std::to_string(i) + "\"\n---\n";
+    const std::string text = "---\nlumethday: 1\nuid: \"" + uuid_lower(random_uuid()) +
+                             "\"\nkind: task\ntitle: \"Дело " + std::to_string(i) + "\"\n---\n";
     batch.push_back({"Дела/" + std::to_string(i) + ".md", text, std::nullopt});
   }
   batch.push_back(batch.front());

@@ -4,11 +4,12 @@
 #include <chrono>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "uuid.hpp"
 
@@ -24,8 +25,14 @@ struct Share {
   double per_year;
 };
 constexpr std::array<Share, 8> year_of_use = {{
-    {"day", 365}, {"task", 2500}, {"note", 100}, {"week", 52},
-    {"season", 7}, {"year", 1}, {"goal", 6}, {"project", 8},
+    {"day", 365},
+    {"task", 2500},
+    {"note", 100},
+    {"week", 52},
+    {"season", 7},
+    {"year", 1},
+    {"goal", 6},
+    {"project", 8},
 }};
 
 constexpr std::array<const char*, 16> sentences = {
@@ -146,16 +153,22 @@ void generate_journal(const fs::path& root, std::size_t entries, unsigned seed) 
   for (std::size_t i = 0; i < counts["project"]; ++i) {
     const std::string id = w.uid();
     projects.push_back(id);
-    w.put("Проекты", id, {{"uid", id}, {"title", w.title(40)}, {"created", iso(any_day())},
-                          {"archived", w.chance(0.6) ? "yes" : ""}},
+    w.put("Проекты", id,
+          {{"uid", id}, {"title", w.title(40)}, {"created", iso(any_day())}, {"archived", w.chance(0.6) ? "yes" : ""}},
           w.prose(w.pick(100, 600)));
   }
   for (std::size_t i = 0; i < counts["goal"]; ++i) {
     const std::string id = w.uid();
     const std::string target = std::to_string(w.pick(5, 100));
-    w.put("Цели", id, {{"uid", id}, {"title", "Пробежать " + target + " км"}, {"created", iso(any_day())},
-                       {"period", "Сезоны"}, {"date", iso(any_day())}, {"value", std::to_string(w.pick(0, 5))},
-                       {"target", target}, {"unit", "км"}},
+    w.put("Цели", id,
+          {{"uid", id},
+           {"title", "Пробежать " + target + " км"},
+           {"created", iso(any_day())},
+           {"period", "Сезоны"},
+           {"date", iso(any_day())},
+           {"value", std::to_string(w.pick(0, 5))},
+           {"target", target},
+           {"unit", "км"}},
           w.chance(0.5) ? w.prose(w.pick(50, 300)) : "");
   }
   for (std::size_t i = 0; i < counts["task"]; ++i) {
@@ -164,12 +177,18 @@ void generate_journal(const fs::path& root, std::size_t entries, unsigned seed) 
     const bool done = dated && w.chance(0.7);
     const auto created = any_day();
     w.put("Дела", id,
-          {{"uid", id}, {"title", w.title(static_cast<std::size_t>(w.pick(20, 90)))},
-           {"created", iso(created)}, {"date", dated ? iso(created + days(w.pick(0, 14))) : ""}, {"done", done ? "yes" : ""},
-           {"main", dated && w.chance(0.15) ? "yes" : ""}, {"minutes", w.chance(0.4) ? std::to_string(w.pick(5, 240)) : ""},
+          {{"uid", id},
+           {"title", w.title(static_cast<std::size_t>(w.pick(20, 90)))},
+           {"created", iso(created)},
+           {"date", dated ? iso(created + days(w.pick(0, 14))) : ""},
+           {"done", done ? "yes" : ""},
+           {"main", dated && w.chance(0.15) ? "yes" : ""},
+           {"minutes", w.chance(0.4) ? std::to_string(w.pick(5, 240)) : ""},
            {"moves", w.chance(0.1) ? std::to_string(w.pick(1, 4)) : ""},
            {"person", w.chance(0.05) ? people[static_cast<std::size_t>(w.pick(0, people.size() - 1))] : ""},
-           {"project", !projects.empty() && w.chance(0.3) ? projects[static_cast<std::size_t>(w.pick(0, static_cast<int>(projects.size()) - 1))] : ""},
+           {"project", !projects.empty() && w.chance(0.3)
+                           ? projects[static_cast<std::size_t>(w.pick(0, static_cast<int>(projects.size()) - 1))]
+                           : ""},
            {"archived", done && w.chance(0.5) ? "yes" : ""}},
           w.chance(0.4) ? w.prose(w.pick(40, 400)) : "");
   }
@@ -177,10 +196,16 @@ void generate_journal(const fs::path& root, std::size_t entries, unsigned seed) 
     const std::string date = iso(first_day + days(i));
     const int main_count = w.pick(0, 3);
     w.put("Дни", date,
-          {{"uid", w.uid()}, {"title", date}, {"created", date}, {"closed", w.chance(0.7) ? "yes" : ""},
-           {"eveningOutcome", w.chance(0.3) ? "different" : "asPlanned"}, {"mainCount", std::to_string(main_count)},
-           {"mainDone", std::to_string(w.pick(0, main_count))}, {"review", w.prose(w.pick(30, 160))},
-           {"stop", std::to_string(w.pick(16, 20) * 60)}, {"toSelf", w.chance(0.5) ? w.prose(60) : ""}},
+          {{"uid", w.uid()},
+           {"title", date},
+           {"created", date},
+           {"closed", w.chance(0.7) ? "yes" : ""},
+           {"eveningOutcome", w.chance(0.3) ? "different" : "asPlanned"},
+           {"mainCount", std::to_string(main_count)},
+           {"mainDone", std::to_string(w.pick(0, main_count))},
+           {"review", w.prose(w.pick(30, 160))},
+           {"stop", std::to_string(w.pick(16, 20) * 60)},
+           {"toSelf", w.chance(0.5) ? w.prose(60) : ""}},
           w.prose(w.pick(80, 500)));
   }
   for (std::size_t i = 0; i < counts["note"]; ++i) {
@@ -193,8 +218,15 @@ void generate_journal(const fs::path& root, std::size_t entries, unsigned seed) 
   for (std::size_t i = 0; i < counts["week"]; ++i) {
     const std::string date = iso(monday - days(7 * i));
     w.put("Недели", date,
-          {{"uid", w.uid()}, {"title", date}, {"created", date}, {"bright", w.prose(80)}, {"agreements", w.prose(60)},
-           {"release", w.prose(50)}, {"outcome", w.prose(70)}, {"simplify", w.prose(50)}, {"review", w.prose(200)}},
+          {{"uid", w.uid()},
+           {"title", date},
+           {"created", date},
+           {"bright", w.prose(80)},
+           {"agreements", w.prose(60)},
+           {"release", w.prose(50)},
+           {"outcome", w.prose(70)},
+           {"simplify", w.prose(50)},
+           {"review", w.prose(200)}},
           w.prose(w.pick(60, 300)));
   }
   for (std::size_t i = 0; i < counts["season"]; ++i) {

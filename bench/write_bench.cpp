@@ -61,7 +61,8 @@ std::string file_system(const fs::path& path) {
   }
   struct statfs info;
   char magic[32] = "";
-  if (::statfs(path.c_str(), &info) == 0) std::snprintf(magic, sizeof magic, ", statfs type 0x%lx", static_cast<unsigned long>(info.f_type));
+  if (::statfs(path.c_str(), &info) == 0)
+    std::snprintf(magic, sizeof magic, ", statfs type 0x%lx", static_cast<unsigned long>(info.f_type));
   return best + magic;
 }
 

@@ -1,7 +1,6 @@
 #include "attach.hpp"
 
 #include <fcntl.h>
-#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,13 +33,7 @@ Result<void> copy_bytes(int from, int to) {
 
 }  // namespace
 
-std::string display_name(const fs::path& path) {
-  const std::string raw = path.filename().string();
-  gchar* valid = g_utf8_make_valid(raw.data(), static_cast<gssize>(raw.size()));
-  std::string out(valid);
-  g_free(valid);
-  return out;
-}
+std::string display_name(const fs::path& path) { return lossy_utf8(path.filename().native()); }
 
 std::string clean_name(std::string_view name) {
   std::string out;

@@ -31,17 +31,6 @@ std::optional<std::string> below(const fs::path& root, const fs::path& path) {
   return rest;
 }
 
-bool entry_folder(std::string_view name) {
-  return std::ranges::find(vault::entry_folders, name) != vault::entry_folders.end();
-}
-
-// "<entry folder>/<name>.md" directly inside the folder.
-bool entry_path(std::string_view rest) {
-  const auto slash = rest.find('/');
-  if (slash == std::string_view::npos || !entry_folder(rest.substr(0, slash))) return false;
-  return rest.find('/', slash + 1) == std::string_view::npos && rest.ends_with(".md");
-}
-
 }  // namespace
 
 std::optional<std::vector<std::string>> journal_change(const fs::path& root, const shell::WatchEvent& event) {
@@ -53,8 +42,8 @@ std::optional<std::vector<std::string>> journal_change(const fs::path& root, con
     if (!rest) return reload;
     if (!g_utf8_validate(rest->data(), static_cast<gssize>(rest->size()), nullptr)) continue;
     std::ranges::replace(*rest, '\\', '/');
-    if (entry_folder(*rest)) return reload;
-    if (entry_path(*rest)) paths.push_back(std::move(*rest));
+    if (vault::is_entry_folder(*rest)) return reload;
+    if (vault::is_entry_path(*rest)) paths.push_back(std::move(*rest));
   }
   if (paths.empty()) return std::nullopt;
   return paths;

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "attach.hpp"
-#include "config.hpp"
 #include "changes.hpp"
+#include "config.hpp"
 #include "history.hpp"
 #include "save.hpp"
 #include "sweep.hpp"
@@ -19,7 +19,7 @@ namespace host {
 
 namespace {
 
-const char* const state_file = "journal.json";
+constexpr const char* state_file = "journal.json";
 
 Result<void> make_folders(const fs::path& path) {
   std::error_code code;

@@ -22,9 +22,9 @@ using json = nlohmann::ordered_json;
 struct Host {
   JournalState journal;
   shell::Chooser& chooser;
-  fs::path data_dir;                                               // holds journal.json
+  fs::path data_dir;                                                       // holds journal.json
   std::function<void(const std::string& name, const json& payload)> emit;  // to the page, any thread
-  std::function<Result<void>(const std::string& target)> open;     // the desktop opener
+  std::function<Result<void>(const std::string& target)> open;             // the desktop opener
 };
 
 Result<json> select_folder(Host& host, std::string_view mode);  // "choose"

@@ -7,7 +7,7 @@ namespace host {
 
 namespace {
 
-using Body = std::function<shell::Answer(Host&, const json&)>;
+using Body = std::function<Answer(Host&, const json&)>;
 
 struct Command {
   std::string_view name;
@@ -16,8 +16,7 @@ struct Command {
 };
 
 std::string arg_error(std::string_view command, std::string_view key, std::string_view problem) {
-  return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " +
-         std::string(problem);
+  return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + std::string(problem);
 }
 
 // Argument readers: each answers the value or the bridge's own argument error.
@@ -29,8 +28,8 @@ struct Args {
     if (!object.is_object()) return fail(arg_error(command, key, "arguments must be an object"));
     auto it = object.find(key);
     if (it == object.end() || it->is_null())
-      return fail(arg_error(command, key, "command " + std::string(command) + " missing required key " +
-                                              std::string(key)));
+      return fail(
+          arg_error(command, key, "command " + std::string(command) + " missing required key " + std::string(key)));
     return &*it;
   }
   Result<std::string> string(std::string_view key) const {
@@ -88,7 +87,7 @@ Result<std::tuple<T...>> all(Result<T>... values) {
 }
 
 template <class Tuple, class F>
-shell::Answer with(Result<Tuple> args, F&& body) {
+Answer with(Result<Tuple> args, F&& body) {
   if (!args) return fail(args.error());
   return std::apply(body, std::move(*args));
 }
@@ -107,18 +106,16 @@ const std::array<Command, 8> commands = {{
     {"changed", true,
      [](Host& h, const json& a) {
        Args in{"changed", a};
-       return with(all(in.string("token"), in.strings("paths")),
-                   [&](const std::string& token, const std::vector<std::string>& paths) {
-                     return changed(h, token, paths);
-                   });
+       return with(
+           all(in.string("token"), in.strings("paths")),
+           [&](const std::string& token, const std::vector<std::string>& paths) { return changed(h, token, paths); });
      }},
     {"write", true,
      [](Host& h, const json& a) {
        Args in{"write", a};
-       return with(all(in.string("token"), in.files("files")),
-                   [&](const std::string& token, const std::vector<vault::File>& files) {
-                     return write(h, token, files);
-                   });
+       return with(
+           all(in.string("token"), in.files("files")),
+           [&](const std::string& token, const std::vector<vault::File>& files) { return write(h, token, files); });
      }},
     {"pick", true,
      [](Host& h, const json& a) {

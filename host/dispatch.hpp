@@ -5,13 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "answer.hpp"
 #include "commands.hpp"
-#include "shell/workers.hpp"
 
 namespace host {
 
-using Reply = std::function<void(shell::Answer)>;
-using Runner = std::function<void(std::function<shell::Answer()> work, Reply reply)>;
+using Reply = std::function<void(Answer)>;
+using Runner = std::function<void(std::function<Answer()> work, Reply reply)>;
 
 // Hands a call to one of the eight commands. Answers false, without replying, for a name
 // that is not ours, so the shell can answer with its own unknown-command error. Worker

@@ -1,25 +1,11 @@
 #include "history.hpp"
 
 #include <fcntl.h>
-#include <glib.h>
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 namespace vault {
-namespace {
-
-// A name that is not UTF-8 keeps its place in the listing with U+FFFD in its bad bytes.
-std::string lossy(std::string_view name) {
-  if (valid_utf8(name)) return std::string(name);
-  const std::unique_ptr<gchar, decltype(&g_free)> valid(
-      g_utf8_make_valid(name.data(), static_cast<gssize>(name.size())), &g_free);
-  return valid.get();
-}
-
-}  // namespace
-
 Result<std::vector<File>> history(const Root& root, std::string_view id) {
   const auto uuid = parse_uuid(id);
   if (!uuid) return fail(uuid.error());
@@ -42,7 +28,8 @@ Result<std::vector<File>> history(const Root& root, std::string_view id) {
     auto entry = listing->next();
     if (!entry) return fail(entry.error());
     if (!*entry) break;
-    std::string name = lossy((*entry)->d_name);
+    // A name that is not UTF-8 keeps its place in the listing with U+FFFD in its bad bytes.
+    std::string name = lossy_utf8((*entry)->d_name);
     if (!name.ends_with(".md")) continue;
     // The version is opened relative to the folder that was listed, and never through a link.
     if (!portable(name)) return fail("path");

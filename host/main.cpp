@@ -1,6 +1,5 @@
 // Start-up: the open-journal state, the command table and the one window.
 #include <glib.h>
-#include <gtk/gtk.h>
 #include <pthread.h>
 
 #include <cstdio>
@@ -8,6 +7,8 @@
 #include <cstring>
 #include <optional>
 #include <string>
+
+#include <gtk/gtk.h>
 
 #include "config.hpp"
 #include "dispatch.hpp"
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
   }
 
   static host::Host app{{}, shell::desktop_chooser(), context.data_dir, shell::emit_event, shell::open_target};
-  const host::Runner workers = [](std::function<shell::Answer()> work, host::Reply reply) {
+  const host::Runner workers = [](std::function<Answer()> work, host::Reply reply) {
     shell::run_blocking(std::move(work), std::move(reply));
   };
   shell::open_window({context.data_dir, automation},

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 namespace host {
 
 Result<Identity> folder_identity(const fs::path& path) {

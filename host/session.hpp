@@ -4,10 +4,10 @@
 
 #include <cerrno>
 #include <exception>
-#include <new>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,10 +32,10 @@ struct Identity {
 Result<Identity> folder_identity(const fs::path& path);
 
 struct Journal {
-  fs::path root;       // canonical
-  std::string token;   // lower-case version-4 UUID, new for every opening
+  fs::path root;      // canonical
+  std::string token;  // lower-case version-4 UUID, new for every opening
   Identity identity;
-  os::Fd handle;       // read handle of the folder, kept while the journal is open
+  os::Fd handle;  // read handle of the folder, kept while the journal is open
   std::unique_ptr<shell::Watcher> watcher;
 };
 
@@ -54,8 +54,7 @@ class JournalState {
     if (token != journal_->token) return fail("changed");
     const auto now = folder_identity(journal_->root);
     if (!now) return fail(now.error());
-    if (now->device != journal_->identity.device || now->inode != journal_->identity.inode)
-      return fail("changed");
+    if (now->device != journal_->identity.device || now->inode != journal_->identity.inode) return fail("changed");
     try {
       return work(vault::Root{journal_->root, journal_->handle.get()});
     } catch (const std::bad_alloc&) {

@@ -42,7 +42,8 @@ Result<Uuid> parse_digits(std::string_view text, std::size_t offset, std::size_t
   for (std::size_t i = offset; i < offset + length; ++i) {
     const char c = text[i];
     if (hyphens && (i - offset == 8 || i - offset == 13 || i - offset == 18 || i - offset == 23)) {
-      if (c != '-') return fail("invalid UUID: expected '-' at position " + std::to_string(i + 1) + ", found " + describe(c));
+      if (c != '-')
+        return fail("invalid UUID: expected '-' at position " + std::to_string(i + 1) + ", found " + describe(c));
       continue;
     }
     const int value = hex_value(c);

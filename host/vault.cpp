@@ -21,10 +21,10 @@ constexpr std::string_view not_utf8 = "stream did not contain valid UTF-8";
 constexpr std::string_view front_matter_start = "---\nlumethday: 1\n";
 
 // Every character with the Unicode White_Space property, in UTF-8.
-constexpr std::string_view white_space[] = {
-    "\t", "\n", "\v", "\f", "\r", " ", "\u0085", "\u00a0", "\u1680", "\u2000", "\u2001", "\u2002",
-    "\u2003", "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200a", "\u2028",
-    "\u2029", "\u202f", "\u205f", "\u3000"};
+constexpr std::string_view white_space[] = {"\t",     "\n",     "\v",     "\f",     "\r",     " ",      "\u0085",
+                                            "\u00a0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004",
+                                            "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200a", "\u2028",
+                                            "\u2029", "\u202f", "\u205f", "\u3000"};
 
 std::size_t leading_space(std::string_view s) {
   for (auto space : white_space) {
@@ -60,7 +60,14 @@ bool has_forbidden_character(std::string_view component) {
       return true;
     }
     switch (c) {
-      case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+      case '\\':
+      case ':':
+      case '*':
+      case '?':
+      case '"':
+      case '<':
+      case '>':
+      case '|':
         return true;
       default:
         break;
@@ -83,16 +90,6 @@ bool is_device_name(std::string_view component) {
   return (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '0' && name[3] <= '9';
 }
 
-bool is_entry_path(std::string_view rel) {
-  const std::size_t slash = rel.find('/');
-  if (slash == std::string_view::npos) return false;
-  const std::string_view folder = rel.substr(0, slash);
-  const std::string_view name = rel.substr(slash + 1);
-  return std::ranges::find(entry_folders, folder) != entry_folders.end() &&
-         name.find('/') == std::string_view::npos && name.ends_with(".md");
-}
-
-
 // The components of rel, each passing the name rules, or "path".
 Result<std::vector<std::string_view>> components(std::string_view rel) {
   if (!valid_utf8(rel)) return fail("path");
@@ -100,7 +97,8 @@ Result<std::vector<std::string_view>> components(std::string_view rel) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t slash = rel.find('/', start);
-    const std::string_view part = rel.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    const std::string_view part =
+        rel.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (!portable(part)) return fail("path");
     parts.push_back(part);
     if (slash == std::string_view::npos) return parts;
@@ -244,6 +242,15 @@ Result<void> scan_folder(const Root& root, std::string_view folder, std::vector<
 
 }  // namespace
 
+bool is_entry_folder(std::string_view name) { return std::ranges::find(entry_folders, name) != entry_folders.end(); }
+
+bool is_entry_path(std::string_view rel) {
+  const std::size_t slash = rel.find('/');
+  if (slash == std::string_view::npos) return false;
+  const std::string_view name = rel.substr(slash + 1);
+  return is_entry_folder(rel.substr(0, slash)) && name.find('/') == std::string_view::npos && name.ends_with(".md");
+}
+
 bool portable(std::string_view component) {
   if (component.empty()) return false;
   if (component.back() == ' ' || component.back() == '.') return false;
@@ -351,7 +358,9 @@ Result<std::optional<File>> read_entry(const Root& root, std::string_view rel) {
   return std::optional<File>(std::move(*file));
 }
 
-Result<File> read(int dir, const char* name, std::string rel) { return read_at(dir, name, Links::refuse, std::move(rel)); }
+Result<File> read(int dir, const char* name, std::string rel) {
+  return read_at(dir, name, Links::refuse, std::move(rel));
+}
 
 Result<File> read_chosen(const fs::path& path, std::string rel) {
   return read_at(AT_FDCWD, path.c_str(), Links::follow, std::move(rel));
@@ -363,6 +372,12 @@ std::string hash(std::string_view bytes) {
   std::string out = g_checksum_get_string(sum);
   g_checksum_free(sum);
   return out;
+}
+
+std::string lossy_utf8(std::string_view bytes) {
+  if (valid_utf8(bytes)) return std::string(bytes);
+  g_autofree gchar* valid = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
+  return valid;
 }
 
 bool valid_utf8(std::string_view bytes) {

@@ -19,8 +19,8 @@ namespace vault {
 namespace fs = std::filesystem;
 
 // The eight entry folders, in the order a scan visits them.
-inline constexpr std::array<std::string_view, 8> entry_folders = {
-    "Дни", "Дела", "Проекты", "Заметки", "Недели", "Сезоны", "Годы", "Цели"};
+inline constexpr std::array<std::string_view, 8> entry_folders = {"Дни",    "Дела",   "Проекты", "Заметки",
+                                                                  "Недели", "Сезоны", "Годы",    "Цели"};
 inline constexpr std::string_view attachments_folder = "Вложения";
 inline constexpr std::string_view history_folder = "История";
 
@@ -58,6 +58,9 @@ struct Place {
 // over, so one stray huge file is refused on its own instead of exhausting memory.
 inline constexpr std::size_t max_entry_bytes = std::size_t{64} << 20;
 
+bool is_entry_folder(std::string_view name);
+// An entry folder, one "/", and a name without "/" that ends in ".md".
+bool is_entry_path(std::string_view rel);
 // Whether one file or folder name passes the name rules every path component must pass.
 bool portable(std::string_view component);
 Result<Place> safe(const Root& root, std::string_view rel);
@@ -77,6 +80,9 @@ Result<File> read(int dir, const char* name, std::string rel);
 // A file outside the journal that the user chose, links followed.
 Result<File> read_chosen(const fs::path& path, std::string rel);
 std::string hash(std::string_view bytes);
+// The bytes as UTF-8 text, with U+FFFD in place of every byte that is not part of a valid
+// sequence: how a name that is not UTF-8 is shown and listed.
+std::string lossy_utf8(std::string_view bytes);
 // Strict UTF-8: no overlong forms, surrogates or values above U+10FFFF; NUL is allowed.
 bool valid_utf8(std::string_view bytes);
 Result<Uuid> uid(std::string_view text);

@@ -1,12 +1,12 @@
-#include "chooser.hpp"
-
-#include <gio/gio.h>
-#include <gtk/gtk.h>
+#include "shell/chooser.hpp"
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
+
+#include <gio/gio.h>
+#include <gtk/gtk.h>
 
 namespace shell {
 
@@ -14,22 +14,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Answer = Result<std::optional<fs::path>>;
+using Choice = Result<std::optional<fs::path>>;
 
 struct Request {
   bool folder;
   bool markdown;  // files only: offer the one "Markdown" filter
 };
 
-constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
-constexpr const char* kPortalObject = "/org/freedesktop/portal/desktop";
-constexpr const char* kRequestInterface = "org.freedesktop.portal.Request";
+constexpr const char* portal_name = "org.freedesktop.portal.Desktop";
+constexpr const char* portal_object = "/org/freedesktop/portal/desktop";
+constexpr const char* request_interface = "org.freedesktop.portal.Request";
 
-std::string take_message(GError* error) {
+std::string message_of(GError* error) {
   g_dbus_error_strip_remote_error(error);
-  std::string text = error->message;
-  g_error_free(error);
-  return text;
+  return error->message;
 }
 
 // Errors meaning that nobody is there to show a dialog, as opposed to a portal that
@@ -65,36 +63,29 @@ std::string request_path(GDBusConnection* bus, const std::string& token) {
   for (char& c : sender) {
     if (c == '.') c = '_';
   }
-  return std::string(kPortalObject) + "/request/" + sender + "/" + token;
+  return std::string(portal_object) + "/request/" + sender + "/" + token;
 }
 
-Answer read_response(GVariant* parameters) {
+Choice read_response(GVariant* parameters) {
   if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ua{sv})"))) return fail("file chooser: unexpected answer");
   guint32 code = 0;
-  GVariant* results = nullptr;
+  g_autoptr(GVariant) results = nullptr;
   g_variant_get(parameters, "(u@a{sv})", &code, &results);
-  const char** uris = nullptr;
+  g_autofree const char** uris = nullptr;
   const bool listed = g_variant_lookup(results, "uris", "^a&s", &uris);
-  g_variant_unref(results);
   // 1: cancelled by the user; 2: the dialog ended some other way.
-  if (code != 0 || !listed || !uris[0]) {
-    g_free(uris);
-    return std::optional<fs::path>();
-  }
-  GError* error = nullptr;
-  char* name = g_filename_from_uri(uris[0], nullptr, &error);
-  g_free(uris);
-  if (!name) return fail(take_message(error));
-  fs::path chosen(name);
-  g_free(name);
-  return chosen;
+  if (code != 0 || !listed || !uris[0]) return std::optional<fs::path>();
+  g_autoptr(GError) error = nullptr;
+  g_autofree char* name = g_filename_from_uri(uris[0], nullptr, &error);
+  if (!name) return fail(message_of(error));
+  return fs::path(name);
 }
 
 // One portal request, waited for on a private main context of the calling thread.
 struct PortalWait {
   GMainContext* context = g_main_context_new();
   GMainLoop* loop = g_main_loop_new(context, FALSE);
-  std::optional<Answer> answer;
+  std::optional<Choice> answer;
   int live_callbacks = 0;  // subscriptions whose last callback may still be queued
 
   PortalWait() { g_main_context_push_thread_default(context); }
@@ -108,7 +99,7 @@ struct PortalWait {
   PortalWait(const PortalWait&) = delete;
   PortalWait& operator=(const PortalWait&) = delete;
 
-  void finish(Answer value) {
+  void finish(Choice value) {
     if (answer) return;
     answer = std::move(value);
     g_main_loop_quit(loop);
@@ -128,32 +119,28 @@ void on_portal_gone(GDBusConnection*, const char*, gpointer data) {
 
 guint listen(GDBusConnection* bus, const std::string& path, PortalWait& wait) {
   ++wait.live_callbacks;
-  return g_dbus_connection_signal_subscribe(bus, kPortal, kRequestInterface, "Response", path.c_str(), nullptr,
+  return g_dbus_connection_signal_subscribe(bus, portal_name, request_interface, "Response", path.c_str(), nullptr,
                                             G_DBUS_SIGNAL_FLAGS_NONE, on_response, &wait, released);
 }
 
 // Nothing when no portal answers, so that the caller can show GTK's own dialog instead.
-std::optional<Answer> ask_portal(const Request& request) {
+std::optional<Choice> ask_portal(const Request& request) {
   static std::atomic<unsigned> counter = 0;
-  GError* error = nullptr;
+  g_autoptr(GError) error = nullptr;
   // Taken before the private context is pushed: a connection made here must not be tied to it.
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (!bus) {
-    g_error_free(error);
-    return std::nullopt;
-  }
+  g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (!bus) return std::nullopt;
   const std::string token = "lumeth" + std::to_string(++counter);
-  std::optional<Answer> outcome;
+  std::optional<Choice> outcome;
   {
     PortalWait wait;
     guint subscription = listen(bus, request_path(bus, token), wait);
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, kPortal, kPortalObject, "org.freedesktop.portal.FileChooser", "OpenFile",
-        g_variant_new("(ss@a{sv})", "", "", portal_options(request, token)), G_VARIANT_TYPE("(o)"),
-        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+    g_autoptr(GVariant) reply =
+        g_dbus_connection_call_sync(bus, portal_name, portal_object, "org.freedesktop.portal.FileChooser", "OpenFile",
+                                    g_variant_new("(ss@a{sv})", "", "", portal_options(request, token)),
+                                    G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
     if (!reply) {
-      if (!no_portal(error)) outcome = Answer(fail(take_message(error)));
-      else g_error_free(error);
+      if (!no_portal(error)) outcome = Choice(fail(message_of(error)));
       g_dbus_connection_signal_unsubscribe(bus, subscription);
     } else {
       const char* handle = nullptr;
@@ -163,9 +150,8 @@ std::optional<Answer> ask_portal(const Request& request) {
         g_dbus_connection_signal_unsubscribe(bus, subscription);
         subscription = listen(bus, handle, wait);
       }
-      g_variant_unref(reply);
       ++wait.live_callbacks;
-      const guint watch = g_bus_watch_name_on_connection(bus, kPortal, G_BUS_NAME_WATCHER_FLAGS_NONE, nullptr,
+      const guint watch = g_bus_watch_name_on_connection(bus, portal_name, G_BUS_NAME_WATCHER_FLAGS_NONE, nullptr,
                                                          on_portal_gone, &wait, released);
       if (!wait.answer) g_main_loop_run(wait.loop);
       outcome = std::move(wait.answer);
@@ -173,7 +159,6 @@ std::optional<Answer> ask_portal(const Request& request) {
       g_dbus_connection_signal_unsubscribe(bus, subscription);
     }
   }
-  g_object_unref(bus);
   return outcome;
 }
 
@@ -184,19 +169,17 @@ struct DialogWait {
   const Request request;
   std::mutex mutex;
   std::condition_variable done;
-  std::optional<Answer> answer;
+  std::optional<Choice> answer;
 };
 
 void on_dialog_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   auto* wait = static_cast<DialogWait*>(data);
   std::optional<fs::path> chosen;
   if (response == GTK_RESPONSE_ACCEPT) {
-    if (char* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
-      chosen = fs::path(name);
-      g_free(name);
-    }
+    g_autofree char* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+    if (name) chosen = fs::path(name);
   }
-  g_object_unref(dialog);
+  g_object_unref(dialog);  // the reference show_dialog handed to the open dialog
   // Notified under the lock: the waiting thread may free wait as soon as it sees the answer.
   std::lock_guard lock(wait->mutex);
   wait->answer = chosen;
@@ -219,7 +202,7 @@ gboolean show_dialog(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-Answer ask_gtk(const Request& request) {
+Choice ask_gtk(const Request& request) {
   DialogWait wait(request);
   g_main_context_invoke(nullptr, show_dialog, &wait);
   std::unique_lock lock(wait.mutex);
@@ -227,7 +210,7 @@ Answer ask_gtk(const Request& request) {
   return std::move(*wait.answer);
 }
 
-Answer choose(const Request& request) {
+Choice choose(const Request& request) {
   if (auto answer = ask_portal(request)) return std::move(*answer);
   return ask_gtk(request);
 }

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "../result.hpp"
+#include "result.hpp"
 
 namespace shell {
 

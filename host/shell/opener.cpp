@@ -1,37 +1,43 @@
-#include "opener.hpp"
+#include "shell/opener.hpp"
 
 #include <glib.h>
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <system_error>
 #include <vector>
+
+#include "os.hpp"
 
 namespace shell {
 
 namespace {
 
 // The desktop's own opener first, then the ones of particular desktops and of WSL.
-const std::vector<std::vector<std::string>> kOpeners = {
-    {"xdg-open"}, {"gio", "open"}, {"gnome-open"}, {"kde-open5"}, {"kde-open"}, {"wslview"}};
-
-std::string error_text(int code) {
-  return std::system_category().message(code) + " (os error " + std::to_string(code) + ")";
-}
+const std::vector<std::vector<std::string>> openers = {{"xdg-open"},  {"gio", "open"}, {"gnome-open"},
+                                                       {"kde-open5"}, {"kde-open"},    {"wslview"}};
 
 // GLib names why a program could not be started; the page gets the system's own text.
 std::string spawn_error_text(const GError* error) {
   if (error->domain != G_SPAWN_ERROR) return error->message;
   switch (error->code) {
-    case G_SPAWN_ERROR_NOENT: return error_text(ENOENT);
-    case G_SPAWN_ERROR_ACCES: return error_text(EACCES);
-    case G_SPAWN_ERROR_PERM: return error_text(EPERM);
-    case G_SPAWN_ERROR_NOEXEC: return error_text(ENOEXEC);
-    case G_SPAWN_ERROR_NOTDIR: return error_text(ENOTDIR);
-    case G_SPAWN_ERROR_LOOP: return error_text(ELOOP);
-    case G_SPAWN_ERROR_NAMETOOLONG: return error_text(ENAMETOOLONG);
-    case G_SPAWN_ERROR_ISDIR: return error_text(EISDIR);
-    default: return error->message;
+    case G_SPAWN_ERROR_NOENT:
+      return os::err(ENOENT);
+    case G_SPAWN_ERROR_ACCES:
+      return os::err(EACCES);
+    case G_SPAWN_ERROR_PERM:
+      return os::err(EPERM);
+    case G_SPAWN_ERROR_NOEXEC:
+      return os::err(ENOEXEC);
+    case G_SPAWN_ERROR_NOTDIR:
+      return os::err(ENOTDIR);
+    case G_SPAWN_ERROR_LOOP:
+      return os::err(ELOOP);
+    case G_SPAWN_ERROR_NAMETOOLONG:
+      return os::err(ENAMETOOLONG);
+    case G_SPAWN_ERROR_ISDIR:
+      return os::err(EISDIR);
+    default:
+      return error->message;
   }
 }
 
@@ -43,12 +49,10 @@ Result<void> run(const std::vector<std::string>& command, const std::string& tar
   argv.push_back(const_cast<char*>(target.c_str()));
   argv.push_back(nullptr);
   int status = 0;
-  GError* error = nullptr;
-  if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr,
-                    &status, &error)) {
-    std::string text = spawn_error_text(error);
-    g_error_free(error);
-    return fail(text);
+  g_autoptr(GError) error = nullptr;
+  if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, &status,
+                    &error)) {
+    return fail(spawn_error_text(error));
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
   if (WIFSIGNALED(status)) return fail(command.front() + " was killed by signal " + std::to_string(WTERMSIG(status)));
@@ -58,8 +62,8 @@ Result<void> run(const std::vector<std::string>& command, const std::string& tar
 }  // namespace
 
 Result<void> open_target(const std::string& target) {
-  Result<void> outcome = run(kOpeners.front(), target);
-  for (auto opener = kOpeners.begin() + 1; !outcome && opener != kOpeners.end(); ++opener) {
+  Result<void> outcome = run(openers.front(), target);
+  for (auto opener = openers.begin() + 1; !outcome && opener != openers.end(); ++opener) {
     outcome = run(*opener, target);
   }
   return outcome;

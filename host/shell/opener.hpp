@@ -3,7 +3,7 @@
 // openers in turn. Waits for the opener's answer.
 #include <string>
 
-#include "../result.hpp"
+#include "result.hpp"
 
 namespace shell {
 

@@ -12,8 +12,8 @@ std::optional<Served> serve(std::string_view path) {
     if (path != item.path) continue;
     Served out{item.mime, std::string(item.size, '\0')};
     size_t size = item.size;
-    const auto status = BrotliDecoderDecompress(item.packed_size, item.packed, &size,
-                                                reinterpret_cast<uint8_t*>(out.bytes.data()));
+    const auto status =
+        BrotliDecoderDecompress(item.packed_size, item.packed, &size, reinterpret_cast<uint8_t*>(out.bytes.data()));
     if (status != BROTLI_DECODER_RESULT_SUCCESS || size != item.size) return std::nullopt;
     return out;
   }

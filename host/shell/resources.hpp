@@ -8,7 +8,7 @@
 namespace shell {
 
 struct Resource {
-  const char* path;        // relative to the UI root, e.g. "index.html"
+  const char* path;  // relative to the UI root, e.g. "index.html"
   const char* mime;
   const unsigned char* packed;
   std::size_t packed_size;

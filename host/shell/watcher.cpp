@@ -1,4 +1,4 @@
-#include "watcher.hpp"
+#include "shell/watcher.hpp"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -9,11 +9,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+
+#include "os.hpp"
 
 namespace shell {
 
@@ -23,14 +24,10 @@ namespace fs = std::filesystem;
 
 // Content, name and removal changes only: opening, reading and closing unchanged files
 // must stay silent.
-constexpr std::uint32_t kEvents = IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM |
-                                  IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_CLOSE_WRITE;
+constexpr std::uint32_t watched_events = IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO |
+                                         IN_DELETE_SELF | IN_MOVE_SELF | IN_CLOSE_WRITE;
 // A folder swapped for a symbolic link between listing and watching is never followed.
-constexpr std::uint32_t kMask = kEvents | IN_DONT_FOLLOW | IN_ONLYDIR;
-
-std::string error_text(int code) {
-  return std::system_category().message(code) + " (os error " + std::to_string(code) + ")";
-}
+constexpr std::uint32_t watch_mask = watched_events | IN_DONT_FOLLOW | IN_ONLYDIR;
 
 // A folder that disappeared while it was being walked is simply not there to watch.
 bool vanished(int code) { return code == ENOENT || code == ENOTDIR; }
@@ -45,19 +42,17 @@ bool under(const fs::path& path, const fs::path& folder) {
 
 class InotifyWatcher final : public Watcher {
  public:
-  InotifyWatcher(fs::path root, std::vector<std::string> shallow, Handler handler, int inotify, int wake)
-      : root_(std::move(root)), handler_(std::move(handler)), inotify_(inotify), wake_(wake) {
+  InotifyWatcher(fs::path root, std::vector<std::string> shallow, Handler handler, os::Fd inotify, os::Fd wake)
+      : root_(std::move(root)), handler_(std::move(handler)), inotify_(std::move(inotify)), wake_(std::move(wake)) {
     for (auto& name : shallow) shallow_.push_back(root_ / name);
   }
 
   ~InotifyWatcher() override {
     if (thread_.joinable()) {
       const std::uint64_t one = 1;
-      [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
+      [[maybe_unused]] const ssize_t written = write(wake_.get(), &one, sizeof one);
       thread_.join();
     }
-    close(inotify_);
-    close(wake_);
   }
 
   InotifyWatcher(const InotifyWatcher&) = delete;
@@ -74,7 +69,7 @@ class InotifyWatcher final : public Watcher {
     while (!pending.empty()) {
       const fs::path current = std::move(pending.back());
       pending.pop_back();
-      const int wd = inotify_add_watch(inotify_, current.c_str(), kMask);
+      const int wd = inotify_add_watch(inotify_.get(), current.c_str(), watch_mask);
       if (wd < 0) {
         if (current == folder) return errno;
         continue;
@@ -93,7 +88,9 @@ class InotifyWatcher final : public Watcher {
     return 0;
   }
 
-  void begin() { thread_ = std::thread([this] { run(); }); }
+  void begin() {
+    thread_ = std::thread([this] { run(); });
+  }
 
   // Whether path lies inside one of the folders watched without what is below them.
   bool below_shallow(const fs::path& path) const {
@@ -112,7 +109,7 @@ class InotifyWatcher final : public Watcher {
 
   void run() {
     alignas(inotify_event) char buffer[64 * 1024];
-    pollfd fds[2] = {{inotify_, POLLIN, 0}, {wake_, POLLIN, 0}};
+    pollfd fds[2] = {{inotify_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
     for (;;) {
       if (poll(fds, 2, -1) < 0) {
         if (errno == EINTR) continue;
@@ -120,7 +117,7 @@ class InotifyWatcher final : public Watcher {
       }
       if (fds[1].revents != 0) return;
       if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return report_error();
-      const ssize_t length = read(inotify_, buffer, sizeof buffer);
+      const ssize_t length = read(inotify_.get(), buffer, sizeof buffer);
       if (length < 0) {
         if (errno == EAGAIN || errno == EINTR) continue;
         return report_error();
@@ -204,7 +201,7 @@ class InotifyWatcher final : public Watcher {
   void unwatch(const fs::path& folder) {
     for (auto it = folders_.begin(); it != folders_.end();) {
       if (under(it->second, folder)) {
-        inotify_rm_watch(inotify_, it->first);
+        inotify_rm_watch(inotify_.get(), it->first);
         it = folders_.erase(it);
       } else {
         ++it;
@@ -215,8 +212,8 @@ class InotifyWatcher final : public Watcher {
   const fs::path root_;
   std::vector<fs::path> shallow_;  // folders watched without what is below them
   const Handler handler_;
-  const int inotify_;
-  const int wake_;
+  const os::Fd inotify_;
+  const os::Fd wake_;
   std::unordered_map<int, fs::path> folders_;  // watch descriptor -> folder; watcher thread only
   std::optional<Move> pending_move_;
   std::thread thread_;
@@ -224,17 +221,15 @@ class InotifyWatcher final : public Watcher {
 
 }  // namespace
 
-Result<std::unique_ptr<Watcher>> Watcher::start(const fs::path& root, std::vector<std::string> shallow, Handler handler) {
-  const int inotify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-  if (inotify < 0) return fail(error_text(errno));
-  const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (wake < 0) {
-    const int code = errno;
-    close(inotify);
-    return fail(error_text(code));
-  }
-  auto watcher = std::make_unique<InotifyWatcher>(root, std::move(shallow), std::move(handler), inotify, wake);
-  if (const int code = watcher->watch_tree(root, nullptr)) return fail(error_text(code));
+Result<std::unique_ptr<Watcher>> Watcher::start(const fs::path& root, std::vector<std::string> shallow,
+                                                Handler handler) {
+  os::Fd inotify(inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+  if (!inotify) return fail(os::err(errno));
+  os::Fd wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+  if (!wake) return fail(os::err(errno));
+  auto watcher = std::make_unique<InotifyWatcher>(root, std::move(shallow), std::move(handler), std::move(inotify),
+                                                  std::move(wake));
+  if (const int code = watcher->watch_tree(root, nullptr)) return fail(os::err(code));
   watcher->begin();
   return std::unique_ptr<Watcher>(std::move(watcher));
 }

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "../result.hpp"
+#include "result.hpp"
 
 namespace shell {
 
 struct WatchEvent {
-  bool error = false;               // queue overflow or a failing watcher: reload everything
+  bool error = false;                        // queue overflow or a failing watcher: reload everything
   std::vector<std::filesystem::path> paths;  // absolute paths, in the order reported
 };
 

@@ -1,16 +1,19 @@
 #include "shell/window.hpp"
 
-#include <gtk/gtk.h>
-#include <libsoup/soup.h>
-#include <webkit2/webkit2.h>
-
 #include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
 
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
 #include "config.hpp"
 #include "shell/resources.hpp"
+
+// WebKitGTK declares no cleanup for this boxed type.
+G_DEFINE_AUTOPTR_CLEANUP_FUNC(WebKitScriptMessageReply, webkit_script_message_reply_unref)
 
 namespace shell {
 
@@ -38,36 +41,32 @@ void serve_resource(WebKitURISchemeRequest* request, gpointer) {
   const char* path = webkit_uri_scheme_request_get_path(request);
   auto served = serve(path ? path : "");
   if (!served) {
-    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", path ? path : "");
+    g_autoptr(GError) error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", path ? path : "");
     webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
     return;
   }
   const gsize size = served->bytes.size();
-  GBytes* bytes = g_bytes_new(served->bytes.data(), size);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+  g_autoptr(GBytes) bytes = g_bytes_new(served->bytes.data(), size);
+  g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
+  g_autoptr(WebKitURISchemeResponse) response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
   webkit_uri_scheme_response_set_content_type(response, served->mime.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Security-Policy", security_policy);
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
 }
 
-void answer(WebKitScriptMessageReply* reply, JSCContext* context, const Answer& result) {
+// Takes over the references to reply and context that on_message took.
+void answer(WebKitScriptMessageReply* taken_reply, JSCContext* taken_context, const Answer& result) {
+  g_autoptr(WebKitScriptMessageReply) reply = taken_reply;
+  g_autoptr(JSCContext) context = taken_context;
   if (result) {
     const std::string text = result->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    JSCValue* value = jsc_value_new_from_json(context, text.c_str());
+    g_autoptr(JSCValue) value = jsc_value_new_from_json(context, text.c_str());
     webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
   } else {
     webkit_script_message_reply_return_error_message(reply, result.error().c_str());
   }
-  webkit_script_message_reply_unref(reply);
-  g_object_unref(context);
 }
 
 // The bridge answers only the app's own page: other origins never get this far because
@@ -79,9 +78,8 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   }
   nlohmann::ordered_json message;
   if (jsc_value_is_object(value)) {
-    char* text = jsc_value_to_json(value, 0);
+    g_autofree char* text = jsc_value_to_json(value, 0);
     message = nlohmann::ordered_json::parse(text ? text : "null", nullptr, false);
-    g_free(text);
   }
   if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
     webkit_script_message_reply_return_error_message(reply, "invalid message: expected {cmd, args}");
@@ -91,8 +89,8 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   const nlohmann::ordered_json args = message.value("args", nlohmann::ordered_json::object());
   JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
   webkit_script_message_reply_ref(reply);
-  const bool handled = shell_state.handler(
-      name, args, [reply, context](Answer result) { answer(reply, context, result); });
+  const bool handled =
+      shell_state.handler(name, args, [reply, context](Answer result) { answer(reply, context, result); });
   if (!handled) answer(reply, context, fail("command " + name + " not found"));
   return TRUE;
 }
@@ -119,11 +117,10 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return
 WebKitWebView* on_automation_view(WebKitAutomationSession*, gpointer) { return shell_state.view; }
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
-  WebKitApplicationInfo* info = webkit_application_info_new();
+  g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
   webkit_application_info_set_name(info, std::string(config::product).c_str());
-  webkit_application_info_set_version(info, 1, 9, 0);
+  webkit_application_info_set_version(info, config::version_major, config::version_minor, config::version_patch);
   webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_view), nullptr);
 }
 
@@ -148,10 +145,9 @@ void set_languages(WebKitWebContext* context) {
 WebKitWebContext* make_context(const WindowOptions& options) {
   const std::string data = options.data_dir.string();
   const std::string cache = (options.data_dir / "cache").string();
-  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+  g_autoptr(WebKitWebsiteDataManager) manager = webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
-  g_object_unref(manager);
   webkit_web_context_register_uri_scheme(context, scheme, serve_resource, nullptr, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
@@ -165,11 +161,10 @@ WebKitWebContext* make_context(const WindowOptions& options) {
 WebKitUserContentManager* make_bridge() {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const char* const allow[] = {"lumeth://app/*", nullptr};
-  WebKitUserScript* marker =
+  g_autoptr(WebKitUserScript) marker =
       webkit_user_script_new("window.desktopHost = true;", WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(content, marker);
-  webkit_user_script_unref(marker);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "ipc", nullptr);
   g_signal_connect(content, "script-message-with-reply-received::ipc", G_CALLBACK(on_message), nullptr);
   return content;
@@ -179,13 +174,11 @@ WebKitUserContentManager* make_bridge() {
 
 void open_window(const WindowOptions& options, CommandHandler handler) {
   shell_state.handler = std::move(handler);
-  WebKitWebContext* context = make_context(options);
-  WebKitUserContentManager* content = make_bridge();
-  shell_state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                                  "user-content-manager", content, "is-controlled-by-automation",
-                                                  options.automation ? TRUE : FALSE, nullptr));
-  g_object_unref(content);
-  g_object_unref(context);
+  g_autoptr(WebKitWebContext) context = make_context(options);
+  g_autoptr(WebKitUserContentManager) content = make_bridge();
+  shell_state.view =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                                   "is-controlled-by-automation", options.automation ? TRUE : FALSE, nullptr));
 
   WebKitSettings* settings = webkit_web_view_get_settings(shell_state.view);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
@@ -216,8 +209,9 @@ void open_window(const WindowOptions& options, CommandHandler handler) {
 }
 
 void emit_event(const std::string& name, const nlohmann::ordered_json& payload) {
-  const std::string script = "window.dispatchEvent(new CustomEvent(" + nlohmann::ordered_json("host:" + name).dump() +
-                             ", {detail: " + payload.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "}));";
+  const std::string script =
+      "window.dispatchEvent(new CustomEvent(" + nlohmann::ordered_json("host:" + name).dump() +
+      ", {detail: " + payload.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "}));";
   auto* copy = new std::string(script);
   g_main_context_invoke_full(
       nullptr, G_PRIORITY_DEFAULT,

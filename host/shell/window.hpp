@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "workers.hpp"
+#include "answer.hpp"
 
 namespace shell {
 

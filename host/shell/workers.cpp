@@ -1,9 +1,9 @@
 #include "shell/workers.hpp"
 
-#include <gio/gio.h>
-
 #include <exception>
 #include <optional>
+
+#include <gio/gio.h>
 
 namespace shell {
 
@@ -35,11 +35,10 @@ void finish_job(GObject*, GAsyncResult* result, gpointer) {
 }  // namespace
 
 void run_blocking(std::function<Answer()> work, std::function<void(Answer)> done) {
-  GTask* task = g_task_new(nullptr, nullptr, finish_job, nullptr);
+  g_autoptr(GTask) task = g_task_new(nullptr, nullptr, finish_job, nullptr);
   g_task_set_task_data(task, new Job{std::move(work), std::move(done), std::nullopt},
                        [](gpointer data) { delete static_cast<Job*>(data); });
   g_task_run_in_thread(task, run_job);
-  g_object_unref(task);
 }
 
 }  // namespace shell

@@ -23,7 +23,9 @@ TEST(Attachments, NamesAreCleanedAndPrefixed) {
       {"отчёт 2026.pdf", "отчёт 2026.pdf"},
       {"x\\y/z*\"<>|.txt", "x_y_z_____.txt"},
       {"tab\there\x7f.md", "tab_here_.md"},
-      {"c1\xc2\x85" "end", "c1_end"},
+      {"c1\xc2\x85"
+       "end",
+       "c1_end"},
   };
   for (const auto& c : cases) EXPECT_EQ(vault::clean_name(c.name), c.cleaned) << c.name;
 
@@ -48,7 +50,8 @@ TEST(Attachments, RefusalsLeaveNoFileBehind) {
   EXPECT_EQ(vault::attach(OpenRoot(journal.root), journal.root / "missing.txt", "missing.txt").error(),
             "No such file or directory (os error 2)");
   fs::create_directories(journal.root / "folder");
-  EXPECT_EQ(vault::attach(OpenRoot(journal.root), journal.root / "folder", "folder").error(), "Is a directory (os error 21)");
+  EXPECT_EQ(vault::attach(OpenRoot(journal.root), journal.root / "folder", "folder").error(),
+            "Is a directory (os error 21)");
   EXPECT_TRUE(fs::is_empty(journal.root / "Вложения")) << "a failed copy is removed";
 
   TempFolder linked;
@@ -62,7 +65,7 @@ TEST(Attachments, RefusalsLeaveNoFileBehind) {
 TEST(Attachments, OnlyRegularFilesAreCopied) {
   TempFolder journal;
   ASSERT_EQ(mkfifo((journal.root / "pipe").c_str(), 0600), 0);
-  for (const fs::path source : {journal.root / "pipe", fs::path("/dev/zero"), fs::path("/dev/null")}) {
+  for (const fs::path& source : {journal.root / "pipe", fs::path("/dev/zero"), fs::path("/dev/null")}) {
     EXPECT_EQ(vault::attach(OpenRoot(journal.root), source, source.filename().string()).error(), "path") << source;
   }
   EXPECT_TRUE(fs::is_empty(journal.root / "Вложения"));

@@ -14,18 +14,22 @@ using host::json;
 struct Dispatch : ::testing::Test {
   TempFolder place;
   ScriptedChooser chooser;
-  host::Host app{{}, chooser, place.root / "data", [](const std::string&, const json&) {},
+  host::Host app{{},
+                 chooser,
+                 place.root / "data",
+                 [](const std::string&, const json&) {},
                  [](const std::string&) -> Result<void> { return {}; }};
   int blocking = 0;
 
   // Runs the call; worker commands are counted and run inline.
-  std::optional<shell::Answer> call(const std::string& name, const json& args) {
-    std::optional<shell::Answer> answer;
-    const host::Runner runner = [this](std::function<shell::Answer()> work, host::Reply reply) {
+  std::optional<Answer> call(const std::string& name, const json& args) {
+    std::optional<Answer> answer;
+    const host::Runner runner = [this](std::function<Answer()> work, host::Reply reply) {
       ++blocking;
       reply(work());
     };
-    const bool handled = host::dispatch(app, name, args, [&](shell::Answer a) { answer = std::move(a); }, runner);
+    const bool handled = host::dispatch(
+        app, name, args, [&](Answer a) { answer = std::move(a); }, runner);
     EXPECT_EQ(handled, answer.has_value());
     return answer;
   }

@@ -38,8 +38,7 @@ TEST(History, ListsVersionsNewestFirstWhateverTheIdForm) {
   journal.put(folder + "notes.txt", "a stray file");
 
   for (const char* id : {"67e55044-10b1-426f-9247-bb680e5fe0c8", upper_id, "67e5504410b1426f9247bb680e5fe0c8",
-                         "{67E55044-10B1-426F-9247-BB680E5FE0C8}",
-                         "urn:uuid:67e55044-10b1-426f-9247-bb680e5fe0c8"}) {
+                         "{67E55044-10B1-426F-9247-BB680E5FE0C8}", "urn:uuid:67e55044-10b1-426f-9247-bb680e5fe0c8"}) {
     const auto versions = vault::history(OpenRoot(journal.root), id);
     ASSERT_TRUE(versions) << id << ": " << versions.error();
     EXPECT_EQ(paths(*versions), (std::vector<std::string>{

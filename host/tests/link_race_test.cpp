@@ -43,7 +43,10 @@ class Swapper {
 struct LinkRace : ::testing::Test {
   TempFolder place;
   ScriptedChooser chooser;
-  host::Host app{{}, chooser, place.root / "data", [](const std::string&, const json&) {},
+  host::Host app{{},
+                 chooser,
+                 place.root / "data",
+                 [](const std::string&, const json&) {},
                  [](const std::string&) -> Result<void> { return {}; }};
   const fs::path journal = place.root / "journal";
   const std::string secret = entry_text(entry_id, "a text outside the journal\n");
@@ -69,15 +72,18 @@ TEST_F(LinkRace, AnEntryOrVersionSwappedForALinkIsNeverFollowed) {
   int written = 0;
   {
     const Swapper entry(journal / "Дни/x.md", journal / "Дни/x.link");
-    const Swapper version(journal / "История" / upper_id / "1700000000000-x.md", journal / "История" / upper_id / "x.link");
+    const Swapper version(journal / "История" / upper_id / "1700000000000-x.md",
+                          journal / "История" / upper_id / "x.link");
     for (int i = 0; i < rounds; ++i) {
-      if (auto found = host::changed(app, token, {"Дни/x.md"}); found && found->size() == 1 && (*found)[0]["text"] == secret)
+      if (auto found = host::changed(app, token, {"Дни/x.md"});
+          found && found->size() == 1 && (*found)[0]["text"] == secret)
         ++leaked;
       if (auto versions = host::history(app, token, entry_id)) {
         for (const auto& version : *versions) leaked += version["text"] == secret;
       }
       // A save that believes the outside text is the entry's must never get to replace it.
-      const vault::File update{"Дни/x.md", entry_text(entry_id, "saved " + std::to_string(i) + "\n"), vault::hash(secret)};
+      const vault::File update{"Дни/x.md", entry_text(entry_id, "saved " + std::to_string(i) + "\n"),
+                               vault::hash(secret)};
       written += host::write(app, token, {update}).has_value();
     }
   }

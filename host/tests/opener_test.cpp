@@ -48,12 +48,18 @@ TEST(OpenTarget, TriesOpenersInTurn) {
   const std::string target = "/home/user/My Journal";
   const std::vector<Case> cases = {
       {"xdg-open succeeds", {{"xdg-open", 0}, {"gio", 0}}, "", {{"xdg-open", target + "\n"}, {"gio", ""}}},
-      {"xdg-open fails, gio opens", {{"xdg-open", 3}, {"gio", 0}}, "",
+      {"xdg-open fails, gio opens",
+       {{"xdg-open", 3}, {"gio", 0}},
+       "",
        {{"xdg-open", target + "\n"}, {"gio", "open\n" + target + "\n"}}},
-      {"xdg-open missing, kde-open succeeds", {{"kde-open", 0}, {"wslview", 0}}, "",
+      {"xdg-open missing, kde-open succeeds",
+       {{"kde-open", 0}, {"wslview", 0}},
+       "",
        {{"kde-open", target + "\n"}, {"wslview", ""}}},
       {"all missing", {}, "No such file or directory (os error 2)", {}},
-      {"the last one fails", {{"xdg-open", 1}, {"wslview", 4}}, "wslview exited with status 4",
+      {"the last one fails",
+       {{"xdg-open", 1}, {"wslview", 4}},
+       "wslview exited with status 4",
        {{"xdg-open", target + "\n"}, {"wslview", target + "\n"}}},
       {"the last one is missing", {{"xdg-open", 1}}, "No such file or directory (os error 2)", {}},
   };

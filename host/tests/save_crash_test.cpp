@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "disk_snapshot.hpp"
-#include "save.hpp"
 #include "open_root.hpp"
+#include "save.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -101,9 +101,9 @@ std::vector<Batch> read_log(const fs::path& log, std::string& error) {
 
 // What the parent knows about one entry across all trials.
 struct Entry {
-  Text now;                                   // as found after the last trial
-  std::set<std::string> ever;                 // every text that may have been on disk
-  std::map<std::string, std::string> kept;    // version file name -> its bytes, read once
+  Text now;                                 // as found after the last trial
+  std::set<std::string> ever;               // every text that may have been on disk
+  std::map<std::string, std::string> kept;  // version file name -> its bytes, read once
 };
 
 TEST(SaveCrash, KilledSavesNeverLoseOrTearAnEntry) {
@@ -182,8 +182,8 @@ TEST(SaveCrash, KilledSavesNeverLoseOrTearAnEntry) {
   }
 
   std::size_t leftovers = temp_files(journal.root).size();
-  std::cout << "crash trials " << trial_count << ", failures " << failures << ", batches begun "
-            << batches_logged << ", temporary files left by kills " << leftovers << "\n";
+  std::cout << "crash trials " << trial_count << ", failures " << failures << ", batches begun " << batches_logged
+            << ", temporary files left by kills " << leftovers << "\n";
   for (const std::string& text : reports) std::cout << "  " << text << "\n";
   EXPECT_EQ(failures, 0);
 }

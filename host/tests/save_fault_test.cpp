@@ -15,8 +15,8 @@
 
 #include "disk_snapshot.hpp"
 #include "in_child.hpp"
-#include "save.hpp"
 #include "open_root.hpp"
+#include "save.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -75,14 +75,16 @@ TEST(SaveFault, ReadOnlyFolders) {
     // Permission bits do not stop root, so a root test run saves as an unprivileged user.
     const bool root = geteuid() == 0;
     if (root) {
-      for (const auto& entry : fs::recursive_directory_iterator(journal.root)) lchown(entry.path().c_str(), nobody, nobody);
+      for (const auto& entry : fs::recursive_directory_iterator(journal.root))
+        lchown(entry.path().c_str(), nobody, nobody);
       lchown(journal.root.c_str(), nobody, nobody);
     }
     const fs::path locked = journal.root / c.read_only;
     fs::permissions(locked, fs::perms(0555));
 
     const std::string error = in_child([&] {
-      if (root && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) return std::string("setuid failed");
+      if (root && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+        return std::string("setuid failed");
       return outcome(vault::write(OpenRoot(journal.root), c.batch));
     });
 
@@ -114,7 +116,8 @@ TEST(SaveFault, RefusedRename) {
   }
   const Snapshot before = snapshot(journal.root);
 
-  const auto result = vault::write(OpenRoot(journal.root), {{"Дни/a.md", entry_text(entry_id, "new\n"), vault::hash(old_text)}});
+  const auto result =
+      vault::write(OpenRoot(journal.root), {{"Дни/a.md", entry_text(entry_id, "new\n"), vault::hash(old_text)}});
 
   flags &= ~FS_IMMUTABLE_FL;
   ioctl(fd, FS_IOC_SETFLAGS, &flags);

@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "disk_snapshot.hpp"
-#include "save.hpp"
 #include "open_root.hpp"
+#include "save.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -177,8 +177,8 @@ TEST(SaveRace, FileChangedDuringTheSaveIsNeverOverwritten) {
     std::size_t lost = 0;
     for (const std::string& text : every) lost += kept.count(text) == 0;
     std::cout << "saves " << confirmed.size() << ", conflicts before writing " << early_conflicts
-              << ", conflicts found while storing " << late_conflicts << ", rewrites "
-              << rewriter.written.size() << ", texts lost " << lost << "\n";
+              << ", conflicts found while storing " << late_conflicts << ", rewrites " << rewriter.written.size()
+              << ", texts lost " << lost << "\n";
     EXPECT_GT(late_conflicts, 0);
     EXPECT_EQ(lost, 0u);
     // Nothing torn: whatever is kept is one of the complete texts.

@@ -90,9 +90,11 @@ TEST_F(SaveSwap, ChangedJustBeforeTheSwapAndTheSwapBackFails) {
     if (n == 1) journal.put("Дни/a.md", theirs);
     return n == 2 ? fail_with(EIO) : 0;
   };
-  EXPECT_EQ(save(), "Дни/a.md was changed by another program during the save and could not be put back "
-                    "(Input/output error (os error 5)); the file holds the saved text, and the other "
-                    "program's text is kept in История/" + std::string(upper_id));
+  EXPECT_EQ(save(),
+            "Дни/a.md was changed by another program during the save and could not be put back "
+            "(Input/output error (os error 5)); the file holds the saved text, and the other "
+            "program's text is kept in История/" +
+                std::string(upper_id));
   EXPECT_EQ(journal.get("Дни/a.md"), ours);
   EXPECT_EQ(kept_versions(), (std::vector<std::string>{old_text, theirs}));
   EXPECT_EQ(temp_files(journal.root), std::vector<std::string>{});

@@ -1,7 +1,7 @@
 #include "save.hpp"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -50,23 +50,38 @@ TEST(SaveRefusal, NothingOfTheBatchIsWritten) {
     std::string error;
   };
   const Case cases[] = {
-      {"stale hash", [&](auto& j) { j.put("Дни/b.md", other); },
+      {"stale hash",
+       [&](auto& j) { j.put("Дни/b.md", other); },
        {"Дни/b.md", entry_text(other_id, "edited\n"), vault::hash(entry_text(other_id, "seen earlier\n"))},
        "conflict Дни/b.md"},
-      {"new file that exists", [&](auto& j) { j.put("Дни/b.md", other); },
-       {"Дни/b.md", entry_text(other_id, "edited\n"), std::nullopt}, "conflict Дни/b.md"},
-      {"file vanished since it was read", [](auto&) {},
-       {"Дни/b.md", entry_text(other_id, "edited\n"), vault::hash(other)}, "conflict Дни/b.md"},
-      {"same path twice", [](auto&) {},
-       {"Дни/first.md", entry_text(first_id, "again\n"), vault::hash(first)}, "conflict Дни/first.md"},
-      {"file on disk belongs to another entry", [&](auto& j) { j.put("Дни/b.md", other); },
-       {"Дни/b.md", entry_text(third_id, "edited\n"), vault::hash(other)}, "uid"},
-      {"file on disk is not UTF-8", [](auto& j) { j.put("Дни/b.md", entry_text(other_id, "caf\xe9\n")); },
-       {"Дни/b.md", entry_text(other_id, "café\n"), vault::hash(entry_text(other_id, "caf\xe9\n"))}, "utf8"},
-      {"file on disk has no marker", [](auto& j) { j.put("Дни/b.md", "a note from another editor\n"); },
-       {"Дни/b.md", entry_text(other_id, "edited\n"), vault::hash("a note from another editor\n")}, "format"},
-      {"file on disk has no uid", [](auto& j) { j.put("Дни/b.md", "---\nlumethday: 1\n---\nbody\n"); },
-       {"Дни/b.md", entry_text(other_id, "edited\n"), vault::hash("---\nlumethday: 1\n---\nbody\n")}, "uid"},
+      {"new file that exists",
+       [&](auto& j) { j.put("Дни/b.md", other); },
+       {"Дни/b.md", entry_text(other_id, "edited\n"), std::nullopt},
+       "conflict Дни/b.md"},
+      {"file vanished since it was read",
+       [](auto&) {},
+       {"Дни/b.md", entry_text(other_id, "edited\n"), vault::hash(other)},
+       "conflict Дни/b.md"},
+      {"same path twice",
+       [](auto&) {},
+       {"Дни/first.md", entry_text(first_id, "again\n"), vault::hash(first)},
+       "conflict Дни/first.md"},
+      {"file on disk belongs to another entry",
+       [&](auto& j) { j.put("Дни/b.md", other); },
+       {"Дни/b.md", entry_text(third_id, "edited\n"), vault::hash(other)},
+       "uid"},
+      {"file on disk is not UTF-8",
+       [](auto& j) { j.put("Дни/b.md", entry_text(other_id, "caf\xe9\n")); },
+       {"Дни/b.md", entry_text(other_id, "café\n"), vault::hash(entry_text(other_id, "caf\xe9\n"))},
+       "utf8"},
+      {"file on disk has no marker",
+       [](auto& j) { j.put("Дни/b.md", "a note from another editor\n"); },
+       {"Дни/b.md", entry_text(other_id, "edited\n"), vault::hash("a note from another editor\n")},
+       "format"},
+      {"file on disk has no uid",
+       [](auto& j) { j.put("Дни/b.md", "---\nlumethday: 1\n---\nbody\n"); },
+       {"Дни/b.md", entry_text(other_id, "edited\n"), vault::hash("---\nlumethday: 1\n---\nbody\n")},
+       "uid"},
       {"new text without marker", [](auto&) {}, {"Дни/b.md", "plain words\n", std::nullopt}, "format"},
       {"new text with a bad uid", [](auto&) {}, {"Дни/b.md", entry_text("12345", "x\n"), std::nullopt}, "uid"},
       {"path leaving the folder", [](auto&) {}, {"Дни/../b.md", other, std::nullopt}, "path"},
@@ -76,9 +91,12 @@ TEST(SaveRefusal, NothingOfTheBatchIsWritten) {
          fs::create_directory(j.root / "elsewhere");
          fs::create_directory_symlink("elsewhere", j.root / "Недели");
        },
-       {"Недели/b.md", other, std::nullopt}, "link"},
-      {"entry path is a folder", [](auto& j) { fs::create_directories(j.root / "Дни" / "b.md"); },
-       {"Дни/b.md", other, std::nullopt}, "Is a directory (os error 21)"},
+       {"Недели/b.md", other, std::nullopt},
+       "link"},
+      {"entry path is a folder",
+       [](auto& j) { fs::create_directories(j.root / "Дни" / "b.md"); },
+       {"Дни/b.md", other, std::nullopt},
+       "Is a directory (os error 21)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,7 +105,8 @@ TEST(SaveRefusal, NothingOfTheBatchIsWritten) {
     c.setup(journal);
     const Snapshot before = snapshot(journal.root);
     // The first record alone would be stored; the refusal of the second must stop both.
-    const std::vector<File> batch = {{"Дни/first.md", entry_text(first_id, "first, edited\n"), vault::hash(first)}, c.bad};
+    const std::vector<File> batch = {{"Дни/first.md", entry_text(first_id, "first, edited\n"), vault::hash(first)},
+                                     c.bad};
 
     const auto result = vault::write(OpenRoot(journal.root), batch);
 
@@ -104,7 +123,8 @@ TEST(SaveVersions, EachReplacementKeepsTheOldTextNewestFirst) {
   const std::string v3 = entry_text(first_id, "утро, день, вечер\n");
   journal.put("Дни/2026-03-02.md", v1);
 
-  const auto second = stored_or_fail(vault::write(OpenRoot(journal.root), {{"Дни/2026-03-02.md", v2, vault::hash(v1)}}));
+  const auto second =
+      stored_or_fail(vault::write(OpenRoot(journal.root), {{"Дни/2026-03-02.md", v2, vault::hash(v1)}}));
   const auto third = stored_or_fail(vault::write(OpenRoot(journal.root), {{"Дни/2026-03-02.md", v3, vault::hash(v2)}}));
 
   ASSERT_EQ(second.size(), 1u);
@@ -149,13 +169,15 @@ TEST(SaveVersions, StoredEntriesAreOwnerOnly) {
   journal.put("Дни/a.md", old_text);
   fs::permissions(journal.root / "Дни" / "a.md", fs::perms(0666));
 
-  stored_or_fail(vault::write(OpenRoot(journal.root), {{"Дни/a.md", entry_text(first_id, "private\n"), vault::hash(old_text)},
-                                             {"Дела/new.md", entry_text(other_id, "new\n"), std::nullopt}}));
+  stored_or_fail(
+      vault::write(OpenRoot(journal.root), {{"Дни/a.md", entry_text(first_id, "private\n"), vault::hash(old_text)},
+                                            {"Дела/new.md", entry_text(other_id, "new\n"), std::nullopt}}));
 
   const auto kept = versions(journal, "3F2B8C1E-5D4A-4E6F-9A7B-1C2D3E4F5A6B");
   ASSERT_EQ(kept.size(), 1u);
   // The version is as private as the entry it came from.
-  for (const std::string& rel : std::vector<std::string>{"Дни/a.md", "Дела/new.md", "История/3F2B8C1E-5D4A-4E6F-9A7B-1C2D3E4F5A6B/" + kept[0].first}) {
+  for (const std::string& rel : std::vector<std::string>{
+           "Дни/a.md", "Дела/new.md", "История/3F2B8C1E-5D4A-4E6F-9A7B-1C2D3E4F5A6B/" + kept[0].first}) {
     EXPECT_EQ(fs::status(journal.root / rel).permissions(), fs::perms(0600)) << rel;
   }
 }
@@ -165,8 +187,8 @@ TEST(SaveVersions, FirstSaveCreatesFoldersOnDemand) {
   const std::string anchor = entry_text(first_id, "anchor\n");
   const std::string goal = entry_text(other_id, "goal\n");
 
-  const auto stored = stored_or_fail(vault::write(OpenRoot(journal.root), {{"Сезоны/Начало.md", anchor, std::nullopt},
-                                                                 {"Цели/Бег.md", goal, std::nullopt}}));
+  const auto stored = stored_or_fail(vault::write(
+      OpenRoot(journal.root), {{"Сезоны/Начало.md", anchor, std::nullopt}, {"Цели/Бег.md", goal, std::nullopt}}));
 
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored[0].path, "Сезоны/Начало.md");
@@ -194,7 +216,8 @@ TEST(SaveVersions, EntryIdIsComparedAsValue) {
 
 std::uint64_t now_ms() {
   return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count());
 }
 
 // Names in the history folder that are not this program's versions, or that a clock once far
@@ -249,7 +272,8 @@ TEST(SaveRefusal, FindsADuplicateInALargeBatch) {
   TempFolder journal;
   std::vector<File> batch;
   for (int i = 0; i < 20'000; ++i) {
-    batch.push_back({"Дела/" + std::to_string(i) + ".md", entry_text(uuid_lower(random_uuid()), "task\n"), std::nullopt});
+    batch.push_back(
+        {"Дела/" + std::to_string(i) + ".md", entry_text(uuid_lower(random_uuid()), "task\n"), std::nullopt});
   }
   batch.push_back(batch.front());
   const auto result = vault::write(OpenRoot(journal.root), batch);
@@ -263,14 +287,15 @@ TEST(SaveRefusal, FindsADuplicateInALargeBatch) {
 TEST(SaveRefusal, AHalfWrittenFileIsAConflict) {
   const std::string seen = entry_text(first_id, "день, полный слов\n");
   const std::string cuts[] = {
-      "",                          // truncated, nothing written yet
-      seen.substr(0, 20),          // inside the front matter, before the uid line ends
+      "",                               // truncated, nothing written yet
+      seen.substr(0, 20),               // inside the front matter, before the uid line ends
       seen.substr(0, seen.size() - 6),  // inside a two-byte letter
   };
   for (const auto& cut : cuts) {
     TempFolder journal;
     journal.put("Дни/a.md", cut);
-    const auto result = vault::write(OpenRoot(journal.root), {{"Дни/a.md", entry_text(first_id, "edited\n"), vault::hash(seen)}});
+    const auto result =
+        vault::write(OpenRoot(journal.root), {{"Дни/a.md", entry_text(first_id, "edited\n"), vault::hash(seen)}});
     ASSERT_FALSE(result) << cut.size();
     EXPECT_EQ(result.error(), "conflict Дни/a.md") << cut.size();
     EXPECT_EQ(journal.get("Дни/a.md"), cut);

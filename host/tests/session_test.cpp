@@ -1,7 +1,6 @@
 // Opening, resuming and closing journals, and the guard every journal command passes.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -24,7 +23,10 @@ struct JournalSession : ::testing::Test {
   TempFolder place;  // holds journals/ and data/
   ScriptedChooser chooser;
   std::vector<json> events;
-  host::Host app{{}, chooser, place.root / "data", [this](const std::string&, const json& e) { events.push_back(e); },
+  host::Host app{{},
+                 chooser,
+                 place.root / "data",
+                 [this](const std::string&, const json& e) { events.push_back(e); },
                  [](const std::string&) -> Result<void> { return {}; }};
 
   fs::path journals() const { return place.root / "journals"; }
@@ -153,9 +155,8 @@ TEST_F(JournalSession, ChangedAnswersExistingFilesInTheOrderAsked) {
 TEST_F(JournalSession, WorkThatThrowsPoisonsTheLock) {
   fs::create_directories(journals() / "a");
   const std::string token = open(journals() / "a")["token"];
-  auto thrown = app.journal.db<json>(token, [](const vault::Root&) -> Result<json> {
-    throw std::runtime_error("boom");
-  });
+  auto thrown =
+      app.journal.db<json>(token, [](const vault::Root&) -> Result<json> { throw std::runtime_error("boom"); });
   EXPECT_FALSE(thrown);
   EXPECT_EQ(error(host::load(app, token)), "poisoned lock: another task failed inside");
   EXPECT_EQ(error(host::select_folder(app, "close")), "poisoned lock: another task failed inside");
@@ -213,15 +214,9 @@ TEST_F(JournalSession, OpeningSweepsStaleTemporaryFiles) {
     bool removed;
   };
   const Case cases[] = {
-      {"Дни/.tmpAb3xY9", true, true},
-      {"Дела/.tmp000000", true, true},
-      {history + ".tmpQwErTy", true, true},
-      {"Дни/.tmpFresh1", false, false},
-      {"Дни/.tmpAb3xY", true, false},
-      {"Дни/.tmpAb3xY99", true, false},
-      {"Дни/.tmp-b3xY9", true, false},
-      {"Дни/keep.md.tmp", true, false},
-      {"Вложения/.tmpAb3xY9", true, false},
+      {"Дни/.tmpAb3xY9", true, true},   {"Дела/.tmp000000", true, true},  {history + ".tmpQwErTy", true, true},
+      {"Дни/.tmpFresh1", false, false}, {"Дни/.tmpAb3xY", true, false},   {"Дни/.tmpAb3xY99", true, false},
+      {"Дни/.tmp-b3xY9", true, false},  {"Дни/keep.md.tmp", true, false}, {"Вложения/.tmpAb3xY9", true, false},
       {".tmpAb3xY9", true, false},
   };
   const auto day_ago = fs::file_time_type::clock::now() - std::chrono::hours(25);

@@ -33,8 +33,10 @@ TEST(Uuid, RefusesMalformedTextWithAReason) {
   };
   for (const auto& [text, error] : std::initializer_list<Case>{
            {"", "invalid UUID length: expected 32, 36, 38 or 45 characters, found 0"},
-           {"67e55044-10b1-426f-9247-bb680e5fe0c", "invalid UUID length: expected 32, 36, 38 or 45 characters, found 35"},
-           {"67e55044-10b1-426f-9247-bb680e5fe0c8 ", "invalid UUID length: expected 32, 36, 38 or 45 characters, found 37"},
+           {"67e55044-10b1-426f-9247-bb680e5fe0c",
+            "invalid UUID length: expected 32, 36, 38 or 45 characters, found 35"},
+           {"67e55044-10b1-426f-9247-bb680e5fe0c8 ",
+            "invalid UUID length: expected 32, 36, 38 or 45 characters, found 37"},
            {"67e55044-10b1-426f-9247-bb680e5fe0cg", "invalid character in UUID: 'g' at position 36"},
            {"67e5504410b1426f9247bb680e5fe0c-", "invalid character in UUID: '-' at position 32"},
            {"67e55044+10b1-426f-9247-bb680e5fe0c8", "invalid UUID: expected '-' at position 9, found '+'"},

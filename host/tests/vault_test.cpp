@@ -1,7 +1,7 @@
 #include "vault.hpp"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -199,7 +199,9 @@ TEST(VaultScan, FailsWholeOnABadFolderOrFile) {
 }
 
 // The open folder Дни of a journal, as the save and the history read through it.
-os::Fd days(const TempFolder& journal) { return os::Fd(open((journal.root / "Дни").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); }
+os::Fd days(const TempFolder& journal) {
+  return os::Fd(open((journal.root / "Дни").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
 
 TEST(VaultRead, ReadsTextOrExplainsWhyNot) {
   TempFolder journal;
@@ -280,10 +282,12 @@ TEST(VaultUtf8, AcceptsOnlyWellFormedText) {
       {"\xf4\x90\x80\x80", false},  // above U+10FFFF
       {"\xf5\x80\x80\x80", false},
       {"\x80", false},
-      {"abc\xd0", false},           // cut off at the end
+      {"abc\xd0", false},  // cut off at the end
       {"\xe2\x82", false},
       {"\xe2\x28\xa1", false},
-      {"01234567\xff" "abcdefgh", false},  // a bad byte right after a run of plain words
+      {"01234567\xff"
+       "abcdefgh",
+       false},  // a bad byte right after a run of plain words
   };
   for (const auto& [bytes, valid] : cases) EXPECT_EQ(vault::valid_utf8(bytes), valid) << testing::PrintToString(bytes);
 }
@@ -337,8 +341,8 @@ TEST(VaultErr, SystemErrorsCarryTheirNumber) {
 
 TEST(VaultJson, FileRecordsCrossTheBridge) {
   const vault::File stored{"Дни/a.md", "текст", vault::hash("текст")};
-  EXPECT_EQ(vault::to_json(stored), nlohmann::ordered_json::parse(R"({"path":"Дни/a.md","text":"текст","hash":")" +
-                                                         *stored.hash + "\"}"));
+  EXPECT_EQ(vault::to_json(stored),
+            nlohmann::ordered_json::parse(R"({"path":"Дни/a.md","text":"текст","hash":")" + *stored.hash + "\"}"));
   EXPECT_EQ(vault::to_json(vault::File{"Дни/a.md", "", std::nullopt})["hash"], nullptr);
   EXPECT_EQ(vault::to_json(vault::File{"Дни/a.md", "", ""})["hash"], nullptr);
   EXPECT_EQ(vault::to_json(std::vector{stored, stored}).size(), 2u);

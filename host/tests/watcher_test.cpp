@@ -17,10 +17,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using shell::WatchEvent;
 using shell::Watcher;
+using shell::WatchEvent;
 
-constexpr auto kPatience = std::chrono::seconds(20);
+constexpr auto patience = std::chrono::seconds(20);
 
 // Collects what the watcher thread reports and lets a test wait for one report.
 class Recorder {
@@ -37,7 +37,7 @@ class Recorder {
   template <class Match>
   bool wait_for(Match match) {
     std::unique_lock lock(mutex_);
-    return arrived_.wait_for(lock, kPatience, [&] {
+    return arrived_.wait_for(lock, patience, [&] {
       for (const auto& event : events_) {
         if (!event.error && match(event.paths)) return true;
       }
@@ -177,7 +177,7 @@ TEST_F(WatcherTest, DoesNotFollowSymbolicLinks) {
 TEST_F(WatcherTest, StopsWhenDestroyed) {
   start();
   auto stopped = std::async(std::launch::async, [&] { watcher.reset(); });
-  EXPECT_EQ(stopped.wait_for(kPatience), std::future_status::ready);
+  EXPECT_EQ(stopped.wait_for(patience), std::future_status::ready);
 }
 
 // A journal keeps a history folder per entry; below the top of История and Вложения nothing
@@ -215,7 +215,8 @@ TEST(WatcherStart, SkipsAFolderItCannotWatch) {
   fs::permissions(journal.root / "private", fs::perms::none);
   const std::string outcome = in_child([&] {
     // Permission bits do not stop root, so a root test run watches as an unprivileged user.
-    if (root && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) return std::string("setuid failed");
+    if (root && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      return std::string("setuid failed");
     Recorder recorder;
     auto started = Watcher::start(journal.root, {}, recorder.handler());
     if (!started) return started.error();

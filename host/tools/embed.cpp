@@ -1,15 +1,14 @@
 // Build tool: compresses every file of the built UI with Brotli and writes a C++ source
 // that links the compressed bytes into the executable with the resource table.
-#include <brotli/encode.h>
-
 #include <algorithm>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <brotli/encode.h>
 
 namespace fs = std::filesystem;
 
@@ -65,11 +64,11 @@ int main(int argc, char** argv) {
     const fs::path blob = blobs / ("r" + std::to_string(i) + ".br");
     std::ofstream(blob, std::ios::binary).write(packed.data(), static_cast<std::streamsize>(packed_size));
     const std::string name = "lumeth_resource_" + std::to_string(i);
-    code << "asm(\".section .rodata\\n.balign 16\\n" << name << ":\\n.incbin \\\"" << blob.string()
-         << "\\\"\\n.previous\");\n"
+    code << "asm(\".section .rodata\\n.balign 16\\n"
+         << name << ":\\n.incbin \\\"" << blob.string() << "\\\"\\n.previous\");\n"
          << "extern \"C\" const unsigned char " << name << "[];\n";
-    table << "    {\"" << fs::relative(files[i], input).generic_string() << "\", \"" << mime_type(files[i])
-          << "\", " << name << ", " << packed_size << "u, " << raw.size() << "u},\n";
+    table << "    {\"" << fs::relative(files[i], input).generic_string() << "\", \"" << mime_type(files[i]) << "\", "
+          << name << ", " << packed_size << "u, " << raw.size() << "u},\n";
   }
   code << "\nnamespace shell {\nconst Resource embedded_resources[] = {\n"
        << table.str() << "};\nconst std::size_t embedded_resource_count = " << files.size() << ";\n}\n";
