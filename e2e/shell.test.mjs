@@ -86,6 +86,25 @@ test("screenshots of the welcome screen in both themes", async () => {
   await theme(s, "auto");
 });
 
+// Where the emblem and the landscape come from, and how wide each is once loaded (0: it did not load).
+const pictures = `const done = arguments[0];
+  const logo = document.querySelector("img.logo");
+  const art = /url\\("([^"]+)"\\)/.exec(getComputedStyle(document.querySelector(".landscape")).backgroundImage)?.[1];
+  const image = new Image();
+  const answer = () => done({ logo: [new URL(logo.src).pathname, logo.naturalWidth], art: [new URL(art).pathname, image.naturalWidth] });
+  image.onload = image.onerror = answer;
+  image.src = art;`;
+
+test("the landscape and the emblem load from the root of the page", async () => {
+  const s = running.at(-1).session;
+  for (const [value, art] of [["light", "/Dawn.png"], ["dark", "/Dusk.png"]]) {
+    await theme(s, value);
+    await s.waitFor("the emblem", "return document.querySelector('img.logo').complete");
+    assert.deepEqual(await s.executeAsync(pictures), { logo: ["/logo-alpha.png", 512], art: [art, 1920] });
+  }
+  await theme(s, "auto");
+});
+
 test("the workspace: the way in, the sidebar, the shortcuts and the right-hand column", async () => {
   const app = running.at(-1);
   const s = app.session;

@@ -1,11 +1,12 @@
 #!/bin/sh
-# Redraws the SVGs and renders the app's three pictures into ui/.
+# Redraws the SVGs and renders the app's three pictures into ui/public/, which the
+# build serves at the root of the page.
 # Tools (Debian packages): python3, rsvg-convert (librsvg2-bin), convert and
 # identify (imagemagick), zopflipng (zopfli), optipng (optipng).
 # The PNGs are committed, so the app's build never needs any of this.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-ui=$(dirname "$here")
+out=$(dirname "$here")/public
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 # ImageMagick's own binary, not a wrapper that may sit earlier in PATH
@@ -22,7 +23,7 @@ landscape() { # svg ground out
   "$im" "$tmp/$1-2x.png" -alpha off -filter Box -resize 1920x640! -depth 8 \
     -define png:color-type=2 "$tmp/$1.png"
   zopflipng -y "$tmp/$1.png" "$tmp/$1-z.png" >/dev/null
-  cp "$tmp/$1-z.png" "$ui/$3"
+  cp "$tmp/$1-z.png" "$out/$3"
 }
 landscape dawn '#f3ede1' Dawn.png &
 landscape dusk '#0a1d2d' Dusk.png &
@@ -31,9 +32,9 @@ landscape dusk '#0a1d2d' Dusk.png &
 # colour type (zopflipng would turn a one-colour image into a palette).
 rsvg-convert -w 512 -h 512 "$here/logo.svg" -o "$tmp/logo.png"
 "$im" "$tmp/logo.png" -depth 8 -define png:color-type=6 "$tmp/logo-rgba.png"
-optipng -quiet -o5 -nc -nb -strip all -out "$ui/logo-alpha.png" -clobber "$tmp/logo-rgba.png"
+optipng -quiet -o5 -nc -nb -strip all -out "$out/logo-alpha.png" -clobber "$tmp/logo-rgba.png"
 wait
 
 for f in Dawn.png Dusk.png logo-alpha.png; do
-  identify -format "%f %wx%h %[channels] %[png:IHDR.color_type] %b\n" "$ui/$f"
+  identify -format "%f %wx%h %[channels] %[png:IHDR.color_type] %b\n" "$out/$f"
 done
