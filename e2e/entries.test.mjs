@@ -315,6 +315,18 @@ test("a task and an archived day found by their date are edited by their own rul
   await fileOnDisk(day, (text) => text === `---\nlumethday: 1\narchived: "yes"\ntitle: "2026-03-02"\nuid: "${dayUid}"\n---\nСпокойный день`);
 });
 
+test("minutes typed in any number notation are stored as their decimal number", async () => {
+  const taskUid = "8C3B2E4A-5D6F-4A71-8C1D-2E3F4A5B6C7D";
+  const task = `Дела/${taskUid}.md`;
+  fs.writeFileSync(path.join(root, task), `---\nlumethday: 1\ntitle: "Позвонить в банк"\nuid: "${taskUid}"\n---\n`);
+  for (const [typed, stored] of [["1e3", "1000"], ["015", "15"], ["1.0", "1"]]) {
+    await searchAndOpen("банк", "Позвонить в банк");
+    await type("//dialog//input[@type='number']", typed);
+    await save();
+    await fileOnDisk(task, (text) => text.includes(`\nminutes: "${stored}"\n`));
+  }
+});
+
 test("the folder page and the about sheet reach the desktop", async () => {
   await click(`//aside//button[normalize-space(.)='Моя папка']`);
   await s().waitFor("the folder page", "return document.querySelector('main h1')?.textContent === 'Моя папка'");
