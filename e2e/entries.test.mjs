@@ -370,3 +370,15 @@ test("language and theme change at once from the settings and stay after a resta
   await waitForText("Journal and notes");
   await s().screenshot("entries-notes-english-dark");
 });
+
+test("a notice reads in the language chosen after it appeared", async () => {
+  await showPage("Notes");
+  await click(`//main//button[contains(@class,'wide') and .//span[starts-with(normalize-space(.), "Список покупок")]]`);
+  await click(byText("Save"));
+  const notice = "return document.querySelector('.toast[role=status] span')?.textContent ?? null";
+  assert.equal(await s().waitFor("the notice", notice), "Saved");
+  await click("//aside//button[@aria-label='Settings']");
+  await click("(//dialog//select)[1]/option[@value='ru']");
+  await click("//dialog//button[@aria-label='Закрыть']");
+  assert.equal(await s().waitFor("the notice again", notice), "Сохранено");
+});

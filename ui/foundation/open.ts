@@ -36,7 +36,7 @@ function openingBatch(mode: OpenMode, records: readonly EntryRecord[]): EntryRec
 /** Opens, creates, resumes or closes a journal; reports failures itself. */
 export async function openJournal(mode: OpenMode): Promise<void> {
   if (!inDesktopHost()) {
-    notify(translate("Откройте приложение для компьютера"));
+    notify({ source: "Откройте приложение для компьютера" });
     return;
   }
   if (session.busy || session.sample) return;
@@ -67,7 +67,7 @@ export async function openJournal(mode: OpenMode): Promise<void> {
   if (!batch) return;
   if (batch.length) await saveBatch(batch);
   else if (!session.records.length) openSheet("confirm");
-  else if (session.skipped > 0) notify(translate("Не удалось прочитать часть записей. Проверьте «Моя папка»."));
+  else if (session.skipped > 0) notify({ source: "Не удалось прочитать часть записей. Проверьте «Моя папка»." });
 }
 
 /** "Начать" on the confirm sheet: the empty folder becomes a journal. */

@@ -2,10 +2,9 @@ import { newUid, parseEntry, serializeEntry, type EntryRecord, type File } from 
 import { invoke } from "./host";
 import { checkLimits } from "./limits";
 import { refreshJournal } from "./refresh";
-import { reportError } from "./report";
+import { reportError, showError } from "./report";
 import { session } from "./session.svelte";
 import { mergeEntries } from "./transforms";
-import { translate } from "./translate";
 import { hideSheet, notify, view } from "./view.svelte";
 
 /** The records as the host stored them; the sample journal only gets fresh hashes. */
@@ -26,12 +25,12 @@ export async function saveBatch(batch: readonly EntryRecord[], undoable = false)
   if (session.busy || !session.journalOpen || !batch.length) return false;
   const refusal = checkLimits(session.records, batch);
   if (refusal) {
-    reportError(translate(refusal));
+    showError({ source: refusal });
     return false;
   }
   session.busy = true;
   session.generation++;
-  view.error = "";
+  view.error = null;
   const paths = new Set(batch.map((record) => record.$path));
   const previous = undoable ? session.records.filter((record) => paths.has(record.$path)) : [];
   try {
@@ -41,7 +40,7 @@ export async function saveBatch(batch: readonly EntryRecord[], undoable = false)
     hideSheet();
     // Written back with the new hashes, so undoing passes the host's conflict check.
     view.undo = previous.map((record) => ({ ...record, $hash: hashes.get(record.$path) ?? record.$hash }));
-    notify(translate("Сохранено"));
+    notify({ source: "Сохранено" });
     return true;
   } catch (error) {
     reportError(error);

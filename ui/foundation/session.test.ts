@@ -20,6 +20,7 @@ async function start(files: Iterable<[string, string]> = []) {
     ...(await import("./sample")),
     ...(await import("./navigation")),
     ...(await import("./prefs.svelte")),
+    ...(await import("./message")),
   };
   modules.listenJournal();
   return { fake, ...modules };
@@ -50,7 +51,7 @@ describe("opening a journal", () => {
     const [written] = s.fake.calls[1].args.files as { path: string; hash: string | null }[];
     expect(written).toMatchObject({ path: "Сезоны/Начало.md", hash: null });
     expect(s.session.records).toMatchObject([{ title: "Начало сезонов", date: "2026-03-02", $hash: "hash-1" }]);
-    expect([s.session.path, s.session.token, s.view.notice, s.view.sheet]).toEqual(["/home/u/Дневник", "T1", "Сохранено", ""]);
+    expect([s.session.path, s.session.token, s.shown(s.view.notice), s.view.sheet]).toEqual(["/home/u/Дневник", "T1", "Сохранено", ""]);
   });
 
   it.each<[string, Iterable<[string, string]>, number]>([
@@ -87,7 +88,7 @@ describe("opening a journal", () => {
     const s = await start([taskA, ["Дни/bad.md", "---\nlumethday: 2\n---\n"]]);
     await s.openJournal("resume");
     expect([s.session.records.length, s.session.skipped]).toEqual([1, 1]);
-    expect(s.view.notice).toBe("Не удалось прочитать часть записей. Проверьте «Моя папка».");
+    expect(s.shown(s.view.notice)).toBe("Не удалось прочитать часть записей. Проверьте «Моя папка».");
   });
 
   it("archives old Inbox items on opening when asked to", async () => {
@@ -114,7 +115,7 @@ describe("opening a journal", () => {
     await s.openJournal("open");
     expect(s.fake.commands()).toEqual(commands);
     expect(s.session.records).toBe(before);
-    expect(s.view.notice).toBe(desktop ? "" : "Откройте приложение для компьютера");
+    expect(s.shown(s.view.notice)).toBe(desktop ? "" : "Откройте приложение для компьютера");
   });
 });
 
@@ -231,7 +232,7 @@ describe("saving", () => {
     const s = await opened([...priorities, taskA]);
     s.openSheet("edit");
     const ok = await s.saveBatch([{ ...record(s.session.records, taskA[0]), main: "yes" }]);
-    expect([ok, s.view.error, s.view.sheet]).toEqual([false, "Выберите до трёх главных дел", "edit"]);
+    expect([ok, s.shown(s.view.error), s.view.sheet]).toEqual([false, "Выберите до трёх главных дел", "edit"]);
     expect(s.fake.commands()).toEqual(["choose"]);
   });
 
@@ -268,8 +269,8 @@ describe("saving", () => {
     s.fake.edit(taskA[0], taskA[1] + "outside");
     await expect(s.saveBatch([{ ...record(s.session.records, taskA[0]), title: "mine" }])).resolves.toBe(false);
     await vi.advanceTimersByTimeAsync(0);
-    expect(s.view.error).toBe(conflictMessage);
-    expect([s.view.sheet, s.view.notice]).toEqual(inSheet ? ["edit", "Сохранено"] : ["", conflictMessage]);
+    expect(s.shown(s.view.error)).toBe(conflictMessage);
+    expect([s.view.sheet, s.shown(s.view.notice)]).toEqual(inSheet ? ["edit", "Сохранено"] : ["", conflictMessage]);
     if (!inSheet) expect(s.view.undo).toEqual([]);
     expect(s.fake.commands().slice(-2)).toEqual(["write", "load"]);
     expect(record(s.session.records, taskA[0]).$body).toBe("outside");

@@ -16,7 +16,8 @@ function sources(folder: string): string[] {
   });
 }
 
-const literal = /translate\(\s*("(?:[^"\\]|\\.)*")\s*[,)]/g;
+// A text is passed to translate where it is drawn, or kept as a message's source until then.
+const literal = /(?:translate\(|\{\s*source:)\s*("(?:[^"\\]|\\.)*")\s*[,)}]/g;
 const overridden = new Set<string>(Object.values(placeOverrides).map(([source]) => source));
 
 describe("the interface texts", () => {

@@ -1,5 +1,6 @@
 import { localDate } from "./dates";
 import type { EntryRecord } from "./entries";
+import type { Message } from "./message";
 
 export type PageId =
   | "today"
@@ -77,8 +78,8 @@ function resettable() {
     /** the restart page's agreement and the resolve sheet's person: one value */
     agreement: "",
     search: "",
-    error: "",
-    notice: "",
+    error: null as Message | null,
+    notice: null as Message | null,
     /** previous versions of the records changed by the last undoable save */
     undo: [] as EntryRecord[],
     /** uid of the project shown on the projects page */
@@ -106,18 +107,18 @@ export const view = $state({
 let noticeTimer: ReturnType<typeof setTimeout> | undefined;
 
 /** The notice and its undo button last 5500 ms from the latest notice. */
-export function notify(text: string): void {
-  view.notice = text;
+export function notify(message: Message): void {
+  view.notice = message;
   clearTimeout(noticeTimer);
   noticeTimer = setTimeout(() => {
-    view.notice = "";
+    view.notice = null;
     view.undo = [];
   }, noticeMs);
 }
 
 export function openSheet(id: Exclude<SheetId, "">, record?: EntryRecord): void {
   if (record) view.record = record;
-  view.error = "";
+  view.error = null;
   view.sheet = id;
   view.step = 0;
   view.lessonAnswer = -1;
@@ -127,7 +128,7 @@ export function openSheet(id: Exclude<SheetId, "">, record?: EntryRecord): void 
 /** Takes the sheet away without the user's way of closing it (see closeSheet). */
 export function hideSheet(): void {
   view.sheet = "";
-  view.error = "";
+  view.error = null;
 }
 
 function stashDrafts(): void {

@@ -30,6 +30,7 @@ async function opened(files: [string, string][], answers: Record<string, () => u
     ...(await import("./attachments")),
     ...(await import("./state.svelte")),
     ...(await import("../search/rows")),
+    ...(await import("../message")),
   };
   await s.openJournal("open");
   const find = (path: string) => s.session.records.find((record) => record.$path === path)!;
@@ -67,7 +68,7 @@ describe("saving from the editor", () => {
     const outside = noteText.replace("первая", "чужая правка");
     s.fake.edit(notePath, outside);
     await s.saveEditor();
-    expect([s.view.sheet, s.view.error, s.view.record!.$body]).toEqual(["edit", conflictMessage, "моя правка"]);
+    expect([s.view.sheet, s.shown(s.view.error), s.view.record!.$body]).toEqual(["edit", conflictMessage, "моя правка"]);
     expect(s.fake.disk.get(notePath)!.text).toBe(outside);
   });
 
@@ -111,7 +112,7 @@ describe("attachments", () => {
     const s = await opened([[notePath, noteText]], { pick: () => null });
     s.openEditor(s.find(notePath));
     await s.attachFile();
-    expect([s.view.record!.$body, s.view.error]).toEqual(["первая", ""]);
+    expect([s.view.record!.$body, s.shown(s.view.error)]).toEqual(["первая", ""]);
   });
 });
 
@@ -150,6 +151,6 @@ describe("version history", () => {
     });
     s.openEditor(s.find(notePath));
     await s.openHistory();
-    expect([s.view.sheet, s.view.error]).toEqual(["edit", "path"]);
+    expect([s.view.sheet, s.shown(s.view.error)]).toEqual(["edit", "path"]);
   });
 });

@@ -1,0 +1,14 @@
+import { translate } from "./translate";
+
+/**
+ * A notice or an error as the view keeps it: one of our texts by its Russian source, so it
+ * is translated each time it is drawn and follows a change of language, or a text from
+ * elsewhere (the host's error strings), which is shown as it came.
+ */
+export type Message = { source: string } | { text: string };
+
+/** The text to draw; nothing while there is no message. */
+export function shown(message: Message | null): string {
+  if (!message) return "";
+  return "source" in message ? translate(message.source) : message.text;
+}
