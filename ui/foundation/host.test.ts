@@ -28,6 +28,15 @@ describe("the web view host", () => {
     await expect(invoke("load")).rejects.toBeTypeOf("string");
   });
 
+  it("refuses arguments the bridge cannot carry at once, without posting them", async () => {
+    const postMessage = vi.fn(() => new Promise<unknown>(() => {}));
+    vi.stubGlobal("window", fakeWindow(postMessage));
+    await expect(invoke("write", { token: "t", files: [{ path: "a.md", text: String }] })).rejects.toBe(
+      "invalid args for command `write`: a function at `files[0].text` cannot be sent",
+    );
+    expect(postMessage).not.toHaveBeenCalled();
+  });
+
   it("delivers host:<name> event details until unlistened", () => {
     const win = fakeWindow(async () => null);
     vi.stubGlobal("window", win);

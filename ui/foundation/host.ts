@@ -1,5 +1,6 @@
 // The only door to the native host. Everything else reaches it through these three
 // functions, so a test can put a fake host in its place with setHost.
+import { unsendable } from "./sendable";
 
 declare global {
   interface Window {
@@ -48,7 +49,10 @@ export function setHost(replacement: Host): void {
   host = replacement;
 }
 
+/** Arguments the bridge cannot carry are refused at once, in the words of the host's own argument errors. */
 export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+  const problem = unsendable(args);
+  if (problem) return Promise.reject(`invalid args for command \`${cmd}\`: ${problem} cannot be sent`);
   return host.invoke(cmd, args) as Promise<T>;
 }
 
