@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { inDesktopHost, invoke, listen } from "./host";
+import type { File } from "./entries";
+import { inDesktopHost, listen, load, write, type Host } from "./host";
 
 function fakeWindow(postMessage: (message: unknown) => Promise<unknown>, desktopHost?: unknown) {
   return Object.assign(new EventTarget(), { webkit: { messageHandlers: { ipc: { postMessage } } }, desktopHost });
@@ -11,7 +12,7 @@ describe("the web view host", () => {
   it("posts the command and resolves with its result", async () => {
     const postMessage = vi.fn(async () => ({ files: [] }));
     vi.stubGlobal("window", fakeWindow(postMessage));
-    await expect(invoke("load", { token: "t", paths: [] })).resolves.toEqual({ files: [] });
+    await expect(load("t")).resolves.toEqual({ files: [] });
     expect(postMessage).toHaveBeenCalledWith({ cmd: "load", args: { token: "t", paths: [] } });
   });
 
@@ -20,20 +21,19 @@ describe("the web view host", () => {
     ["a plain string", () => Promise.reject("conflict Дела/a.md")],
   ])("rejects with the plain error string for %s", async (_name, postMessage) => {
     vi.stubGlobal("window", fakeWindow(postMessage));
-    await expect(invoke("write")).rejects.toBe("conflict Дела/a.md");
+    await expect(write("t", [])).rejects.toBe("conflict Дела/a.md");
   });
 
   it("rejects with a string when there is no message handler", async () => {
     vi.stubGlobal("window", new EventTarget());
-    await expect(invoke("load")).rejects.toBeTypeOf("string");
+    await expect(load("t")).rejects.toBeTypeOf("string");
   });
 
   it("refuses arguments the bridge cannot carry at once, without posting them", async () => {
     const postMessage = vi.fn(() => new Promise<unknown>(() => {}));
     vi.stubGlobal("window", fakeWindow(postMessage));
-    await expect(invoke("write", { token: "t", files: [{ path: "a.md", text: String }] })).rejects.toBe(
-      "invalid args for command `write`: a function at `files[0].text` cannot be sent",
-    );
+    const unsendable = { path: "a.md", text: String } as unknown as File;
+    await expect(write("t", [unsendable])).rejects.toBe("invalid args for command `write`: a function at `files[0].text` cannot be sent");
     expect(postMessage).not.toHaveBeenCalled();
   });
 
@@ -56,5 +56,35 @@ describe("the web view host", () => {
   ])("desktopHost %j means inside the desktop host: %s", (marker, inside) => {
     vi.stubGlobal("window", fakeWindow(async () => null, marker));
     expect(inDesktopHost()).toBe(inside);
+  });
+});
+
+type Bridge = typeof import("./host");
+
+const file: File = { path: "Дни/2026-03-02.md", text: "---\nlumethday: 1\n---\n", hash: null };
+
+describe("each command", () => {
+  it.each<[string, (bridge: Bridge) => Promise<unknown>, Record<string, unknown>]>([
+    ["choose", (b) => b.choose("resume"), { mode: "resume" }],
+    ["load", (b) => b.load("T"), { token: "T", paths: [] }],
+    ["changed", (b) => b.changed("T", ["Дни/2026-03-02.md", "Дела/a.md"]), { token: "T", paths: ["Дни/2026-03-02.md", "Дела/a.md"] }],
+    ["write", (b) => b.write("T", [file]), { token: "T", files: [file] }],
+    ["history", (b) => b.history("T", "0b7e2a52-3f1d-4c5e-9a6b-1c2d3e4f5a6b"), { token: "T", id: "0b7e2a52-3f1d-4c5e-9a6b-1c2d3e4f5a6b" }],
+    ["pick", (b) => b.pick("T", true), { token: "T", note: true }],
+    ["show", (b) => b.show("T", false), { token: "T", attachments: false }],
+    ["link", (b) => b.link(3), { index: 3 }],
+  ])("%s goes to the host under its name with its arguments and answers its result", async (cmd, call, args) => {
+    vi.resetModules();
+    const bridge = await import("./host");
+    const answer = { answered: cmd };
+    const sent: [string, Record<string, unknown>][] = [];
+    const host: Host = {
+      invoke: async (name, given) => (sent.push([name, given]), answer),
+      listen: () => () => {},
+      inDesktopHost: () => true,
+    };
+    bridge.setHost(host);
+    await expect(call(bridge)).resolves.toBe(answer);
+    expect(sent).toEqual([[cmd, args]]);
   });
 });

@@ -1,5 +1,6 @@
-// The only door to the native host. Everything else reaches it through these three
-// functions, so a test can put a fake host in its place with setHost.
+// The only door to the native host: one typed function per command, the event subscription and
+// the marker of the desktop host. A test puts a fake host in the web view's place with setHost.
+import type { File } from "./entries";
 import { unsendable } from "./sendable";
 
 declare global {
@@ -15,6 +16,15 @@ export interface Host {
   /** Calls the handler with each event's payload; returns the function that stops it. */
   listen(name: string, handler: (payload: unknown) => void): () => void;
   inDesktopHost(): boolean;
+}
+
+export type OpenMode = "open" | "new" | "resume" | "close";
+
+/** The host's answer to a successful opening. */
+export interface Opening {
+  files: File[];
+  path: string;
+  token: string;
 }
 
 /** The text of anything thrown or rejected. */
@@ -50,10 +60,55 @@ export function setHost(replacement: Host): void {
 }
 
 /** Arguments the bridge cannot carry are refused at once, in the words of the host's own argument errors. */
-export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+function invoke<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
   const problem = unsendable(args);
   if (problem) return Promise.reject(`invalid args for command \`${cmd}\`: ${problem} cannot be sent`);
   return host.invoke(cmd, args) as Promise<T>;
+}
+
+/** Opens, creates or resumes a journal (null when cancelled or nothing to resume), or closes it (null). */
+export function choose(mode: OpenMode): Promise<Opening | null> {
+  return invoke("choose", { mode });
+}
+
+/** Every entry file of the journal. */
+export function load(token: string): Promise<File[]> {
+  // "paths" goes empty; the host ignores it.
+  return invoke("load", { token, paths: [] });
+}
+
+/** The files at these paths that exist, in the order asked. */
+export function changed(token: string, paths: readonly string[]): Promise<File[]> {
+  return invoke("changed", { token, paths: [...paths] });
+}
+
+/** Stores the batch unless a file changed on disk since it was read; answers the stored files. */
+export function write(token: string, files: readonly File[]): Promise<File[]> {
+  return invoke("write", { token, files });
+}
+
+/** The earlier versions of the entry with this uid, newest first; each one's path is its version file's name. */
+export function history(token: string, id: string): Promise<File[]> {
+  return invoke("history", { token, id });
+}
+
+/**
+ * Lets the user choose a file: with `note`, a Markdown file to import, answered as its name and
+ * text; otherwise any file, copied into the attachments, answered as its name and stored name.
+ * Null when cancelled.
+ */
+export function pick(token: string, note: boolean): Promise<[string, string] | null> {
+  return invoke("pick", { token, note });
+}
+
+/** Shows the journal folder, or its attachments folder, in the file manager. */
+export function show(token: string, attachments: boolean): Promise<null> {
+  return invoke("show", { token, attachments });
+}
+
+/** Opens one of the host's fixed addresses in the browser. */
+export function link(index: number): Promise<null> {
+  return invoke("link", { index });
 }
 
 export function listen(name: string, handler: (payload: unknown) => void): () => void {

@@ -1,21 +1,12 @@
 import { weekStart } from "./dates";
-import { anchorPath, isOldInboxItem, newEntry, parseFiles, type EntryRecord, type File } from "./entries";
-import { inDesktopHost, invoke } from "./host";
+import { anchorPath, isOldInboxItem, newEntry, parseFiles, type EntryRecord } from "./entries";
+import { choose, inDesktopHost, type OpenMode } from "./host";
 import { prefs } from "./prefs.svelte";
 import { reportError } from "./report";
 import { saveBatch } from "./save";
 import { resetView, session } from "./session.svelte";
 import { translate } from "./translate";
 import { notify, openSheet, view } from "./view.svelte";
-
-export type OpenMode = "new" | "open" | "resume" | "close";
-
-/** The host's answer to a successful opening. */
-interface Opening {
-  files: File[];
-  path: string;
-  token: string;
-}
 
 /** The entry that fixes where the first season starts; its title is kept in today's language. */
 function anchorEntry(monday: string): EntryRecord {
@@ -43,7 +34,7 @@ export async function openJournal(mode: OpenMode): Promise<void> {
   session.busy = true;
   let batch: EntryRecord[] | undefined;
   try {
-    const opening = await invoke<Opening | null>("choose", { mode });
+    const opening = await choose(mode);
     if (mode === "close") {
       resetView();
       session.records = [];

@@ -1,5 +1,5 @@
-import { parseEntry, parseFiles, type EntryRecord, type File } from "./entries";
-import { invoke, listen } from "./host";
+import { parseEntry, parseFiles, type EntryRecord } from "./entries";
+import { changed, listen, load } from "./host";
 import { reportError } from "./report";
 import { session } from "./session.svelte";
 import { mergeEntries } from "./transforms";
@@ -33,7 +33,7 @@ export async function refreshJournal(paths: readonly string[] = []): Promise<voi
   const token = session.token;
   session.refreshing = true;
   try {
-    const files = await invoke<File[]>(paths.length ? "changed" : "load", { token, paths: [...paths] });
+    const files = await (paths.length ? changed(token, paths) : load(token));
     if (generation !== session.generation || session.sample) {
       // A save overtook this answer; what it was fetched for may still be unknown here.
       if (session.token === token && !session.sample) session.pending = true;

@@ -1,8 +1,6 @@
-import { errorText } from "./host";
+import { hostErrorMessage } from "./hostErrors";
 import type { Message } from "./message";
 import { notify, view } from "./view.svelte";
-
-const conflictMessage = "Файл изменён или перемещён вне Lumeth Day. Оригинал не перезаписан.";
 
 /** Shows an error inside the open sheet, or as the notice when no sheet is open. */
 export function showError(message: Message): void {
@@ -12,8 +10,7 @@ export function showError(message: Message): void {
   notify(message);
 }
 
-/** A failure from the host or a throw: a write conflict reads as our own message, anything else as it came. */
+/** A failure from the host or a throw, in the words hostErrorMessage gives it. */
 export function reportError(error: unknown): void {
-  const text = errorText(error);
-  showError(text.startsWith("conflict") ? { source: conflictMessage } : { text });
+  showError(hostErrorMessage(error));
 }

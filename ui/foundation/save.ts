@@ -1,5 +1,5 @@
-import { newUid, parseEntry, serializeEntry, type EntryRecord, type File } from "./entries";
-import { invoke } from "./host";
+import { newUid, parseEntry, serializeEntry, type EntryRecord } from "./entries";
+import { write } from "./host";
 import { checkLimits } from "./limits";
 import { refreshJournal } from "./refresh";
 import { reportError, showError } from "./report";
@@ -10,7 +10,7 @@ import { hideSheet, notify, view } from "./view.svelte";
 /** The records as the host stored them; the sample journal only gets fresh hashes. */
 async function store(batch: readonly EntryRecord[]): Promise<EntryRecord[]> {
   if (session.sample) return batch.map((record) => ({ ...record, $hash: newUid() }));
-  const files = await invoke<File[]>("write", { token: session.token, files: batch.map(serializeEntry) });
+  const files = await write(session.token, batch.map(serializeEntry));
   const stored = files.map(parseEntry).filter((record) => record !== null);
   // The host stores what it was sent, so this only happens if it changed the text: reread all.
   if (stored.length !== files.length) session.pending = true;

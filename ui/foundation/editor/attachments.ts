@@ -1,4 +1,4 @@
-import { invoke } from "../host";
+import { pick, show } from "../host";
 import { reportError } from "../report";
 import { session } from "../session.svelte";
 import { view } from "../view.svelte";
@@ -36,7 +36,7 @@ export async function attachFile(): Promise<void> {
   const record = view.record;
   if (!record || session.sample) return;
   try {
-    const picked = await invoke<[string, string] | null>("pick", { token: session.token, note: false });
+    const picked = await pick(session.token, false);
     if (picked) record.$body = (record.$body ?? "") + attachmentLine(picked[0], picked[1]);
   } catch (error) {
     reportError(error);
@@ -45,7 +45,7 @@ export async function attachFile(): Promise<void> {
 
 export async function showAttachments(): Promise<void> {
   try {
-    await invoke("show", { token: session.token, attachments: true });
+    await show(session.token, true);
   } catch (error) {
     reportError(error);
   }

@@ -1,5 +1,5 @@
 import { parseEntry, type EntryRecord, type File } from "../entries";
-import { invoke } from "../host";
+import { history } from "../host";
 import { reportError } from "../report";
 import { session } from "../session.svelte";
 import { openSheet, view } from "../view.svelte";
@@ -30,7 +30,7 @@ export async function openHistory(): Promise<void> {
   const entry = view.record;
   if (!entry?.uid || session.sample) return;
   try {
-    const files = await invoke<File[]>("history", { token: session.token, id: entry.uid });
+    const files = await history(session.token, entry.uid);
     // The user may have left the editor while the host was reading.
     if (view.sheet !== "edit" || view.record !== entry) return;
     editor.versions = readVersions(files, entry);

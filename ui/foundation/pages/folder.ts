@@ -1,11 +1,11 @@
-import { invoke } from "../host";
+import { show } from "../host";
 import { reportError } from "../report";
 import { session } from "../session.svelte";
 
 /** Shows the journal folder in the file manager. */
 export async function showJournalFolder(): Promise<void> {
   try {
-    await invoke("show", { token: session.token, attachments: false });
+    await show(session.token, false);
   } catch (error) {
     reportError(error);
   }

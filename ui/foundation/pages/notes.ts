@@ -1,6 +1,6 @@
 import { collate } from "../collections";
 import { newEntry, type EntryRecord } from "../entries";
-import { invoke } from "../host";
+import { pick } from "../host";
 import { reportError } from "../report";
 import { session } from "../session.svelte";
 import { openEditor } from "../editor/open";
@@ -21,7 +21,7 @@ export function importedNote(fileName: string, text: string): EntryRecord {
 
 export async function importNote(): Promise<void> {
   try {
-    const picked = await invoke<[string, string] | null>("pick", { token: session.token, note: true });
+    const picked = await pick(session.token, true);
     if (picked) openEditor(importedNote(picked[0], picked[1]));
   } catch (error) {
     reportError(error);

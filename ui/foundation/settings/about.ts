@@ -1,4 +1,4 @@
-import { invoke } from "../host";
+import { link } from "../host";
 import { reportError } from "../report";
 
 /** Labels of the host's five fixed addresses, by their index. */
@@ -6,7 +6,7 @@ export const aboutLinks: readonly string[] = ["lumeth.invalid/day", "lumeth.inva
 
 export async function openLink(index: number): Promise<void> {
   try {
-    await invoke("link", { index });
+    await link(index);
   } catch (error) {
     reportError(error);
   }
