@@ -1,5 +1,6 @@
 import { entryName, isActive, isInboxItem, namedEntry, type EntryRecord, type Kind } from "./entries";
 import type { PeriodKeys } from "./dates";
+import { isDone, isPlanned } from "./fields";
 
 let collator: Intl.Collator | undefined;
 
@@ -71,14 +72,14 @@ export function newestFirst(days: readonly EntryRecord[]): EntryRecord[] {
 
 /** The last day before the given one that was lived, not only planned ahead. */
 export function previousDayOf(days: readonly EntryRecord[], day: string): EntryRecord | undefined {
-  return days.find((entry) => entryName(entry) < day && entry.planned !== "yes");
+  return days.find((entry) => entryName(entry) < day && !isPlanned(entry));
 }
 
 /** The tasks dated on the day, unfinished ones first, each group in journal order. */
 export function tasksOfDay(tasks: readonly EntryRecord[], day: string): EntryRecord[] {
   const open: EntryRecord[] = [];
   const done: EntryRecord[] = [];
-  for (const task of tasks) if (task.date === day) (task.done === "yes" ? done : open).push(task);
+  for (const task of tasks) if (task.date === day) (isDone(task) ? done : open).push(task);
   return open.concat(done);
 }
 

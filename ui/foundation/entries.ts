@@ -1,4 +1,5 @@
 import { addDays, isDate, localDate, weekStart } from "./dates";
+import { isArchived, isDone } from "./fields";
 
 export type Kind = "task" | "day" | "project" | "note" | "week" | "season" | "year" | "goal";
 
@@ -184,7 +185,7 @@ export function seasonAnchor(records: readonly EntryRecord[], today: string): st
 }
 
 export function isActive(record: EntryRecord): boolean {
-  return record.archived !== "yes";
+  return !isArchived(record);
 }
 
 export function isActiveTask(record: EntryRecord): boolean {
@@ -192,7 +193,7 @@ export function isActiveTask(record: EntryRecord): boolean {
 }
 
 export function isInboxItem(record: EntryRecord): boolean {
-  return isActiveTask(record) && !record.date && !record.project && record.done !== "yes";
+  return isActiveTask(record) && !record.date && !record.project && !isDone(record);
 }
 
 /** An Inbox item created more than 21 days before today that is promised to nobody. */

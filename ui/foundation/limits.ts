@@ -1,11 +1,12 @@
 import { isActive, type EntryRecord } from "./entries";
+import { isMain } from "./fields";
 
 const tooManyPriorities = "Выберите до трёх главных дел";
 const tooManyProjects = "Уже пять активных проектов";
 const tooManySeasonGoals = "На сезон можно выбрать до трёх целей.";
 
 function isPriority(record: EntryRecord): boolean {
-  return record.$kind === "task" && record.main === "yes" && !!record.date;
+  return record.$kind === "task" && isMain(record) && !!record.date;
 }
 
 function isSeasonGoal(record: EntryRecord): boolean {

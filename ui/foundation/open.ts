@@ -7,6 +7,7 @@ import { saveBatch } from "./save";
 import { resetView, session } from "./session.svelte";
 import { translate } from "./translate";
 import { notify, openSheet, view } from "./view.svelte";
+import { flagText } from "./fields";
 
 /** The entry that fixes where the first season starts; its title is kept in today's language. */
 function anchorEntry(monday: string): EntryRecord {
@@ -19,7 +20,7 @@ function openingBatch(mode: OpenMode, records: readonly EntryRecord[]): EntryRec
     batch.push(anchorEntry(weekStart(view.today)));
   }
   if (prefs.autoArchive) {
-    for (const record of records) if (isOldInboxItem(record, view.today)) batch.push({ ...record, archived: "yes" });
+    for (const record of records) if (isOldInboxItem(record, view.today)) batch.push({ ...record, archived: flagText(true) });
   }
   return batch;
 }

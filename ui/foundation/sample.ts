@@ -1,7 +1,8 @@
 import type { EntryRecord } from "./entries";
 import { refreshJournal } from "./refresh";
 import { resetView, session, type Snapshot } from "./session.svelte";
-import { showPage, tickFocus, view, type PageId } from "./view.svelte";
+import { parkSlices, restoreSlices } from "./features";
+import { showPage, view, type PageId } from "./view.svelte";
 
 /** Builds the sample journal for a date; the tour supplies the real one. */
 export type SampleJournal = (today: string) => EntryRecord[];
@@ -16,38 +17,14 @@ function park(): Snapshot {
     day: view.day,
     today: view.today,
     page: view.page,
-    selected: view.selected,
-    focus: view.focus && { ...view.focus },
-    drafts: Object.fromEntries(Object.entries(view.drafts).map(([day, drafts]) => [day, { ...drafts }])),
-    intent: view.intent,
-    first: view.first,
-    input: view.input,
-    capture: view.capture,
-    quick: view.quick,
-    letter: view.letter,
     skipped: session.skipped,
-    clock: view.clock,
-    previousPage: view.previousPage,
+    slices: parkSlices(),
   };
 }
 
 function restore(snapshot: Snapshot): void {
-  Object.assign(view, {
-    page: snapshot.page,
-    day: snapshot.day,
-    today: snapshot.today,
-    selected: snapshot.selected,
-    focus: snapshot.focus,
-    drafts: snapshot.drafts,
-    intent: snapshot.intent,
-    first: snapshot.first,
-    input: snapshot.input,
-    capture: snapshot.capture,
-    quick: snapshot.quick,
-    letter: snapshot.letter,
-    clock: snapshot.clock,
-    previousPage: snapshot.previousPage,
-  });
+  Object.assign(view, { page: snapshot.page, day: snapshot.day, today: snapshot.today });
+  restoreSlices(snapshot.slices);
   session.skipped = snapshot.skipped;
 }
 
@@ -84,6 +61,5 @@ export function leaveSample(): void {
   session.skipped = 0;
   if (!snapshot?.path) return;
   restore(snapshot);
-  tickFocus();
   void refreshJournal();
 }

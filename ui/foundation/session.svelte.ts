@@ -1,7 +1,8 @@
 import { activeByKind, inboxOf, newestFirst, periodEntryOf, previousDayOf, tasksOfDay } from "./collections";
 import { periodKeys as keysOf } from "./dates";
 import { namedEntry, seasonAnchor, type EntryRecord } from "./entries";
-import { clearView, view, type DayDrafts, type FocusTimer, type PageId } from "./view.svelte";
+import { clearView, view, type PageId } from "./view.svelte";
+import { isMain } from "./fields";
 
 /** The real session, parked while the sample journal is shown. */
 export interface Snapshot {
@@ -11,18 +12,9 @@ export interface Snapshot {
   day: string;
   today: string;
   page: PageId;
-  selected: string;
-  focus: FocusTimer | null;
-  drafts: Record<string, DayDrafts>;
-  intent: string;
-  first: string;
-  input: string;
-  capture: string;
-  quick: string;
-  letter: string;
   skipped: number;
-  clock: number;
-  previousPage: PageId;
+  /** what each feature parked, in registration order */
+  slices: unknown[];
 }
 
 /** The journal in memory and everything derived from it; the one instance is `session`. */
@@ -63,8 +55,8 @@ class Session {
   dayEntry = $derived(namedEntry(this.records, "day", view.day));
   periodEntry = $derived(periodEntryOf(this.records, view.page, this.periodKeys));
   dayTasks = $derived(tasksOfDay(this.activeTasks, view.day));
-  dayPriorities = $derived(this.dayTasks.filter((task) => task.main === "yes"));
-  dayOthers = $derived(this.dayTasks.filter((task) => task.main !== "yes"));
+  dayPriorities = $derived(this.dayTasks.filter(isMain));
+  dayOthers = $derived(this.dayTasks.filter((task) => !isMain(task)));
 }
 
 export const session = new Session();

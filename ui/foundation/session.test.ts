@@ -21,7 +21,10 @@ async function start(files: Iterable<[string, string]> = []) {
     ...(await import("./navigation")),
     ...(await import("./prefs.svelte")),
     ...(await import("./message")),
+    ...(await import("../day/plan.svelte")),
+    ...(await import("../day/focus.svelte")),
   };
+  (await import("../features")).registerFeatures();
   modules.listenJournal();
   return { fake, ...modules };
 }
@@ -284,7 +287,7 @@ describe("sample mode", () => {
   it("parks the real journal, saves in memory only and comes back with a reload", async () => {
     const s = await opened([taskA]);
     s.navigate("week", "2026-03-06");
-    s.view.intent = "задумка";
+    s.plan.intent = "задумка";
     s.navigate("inbox");
     s.enterSample(3, "projects", sampleTask);
     expect([s.session.sample, s.session.token, s.session.path, s.view.page, s.view.day, s.view.morePages]).toEqual([true, "", "", "projects", "2026-03-04", true]);
@@ -301,7 +304,7 @@ describe("sample mode", () => {
 
     s.leaveSample();
     await vi.advanceTimersByTimeAsync(0);
-    expect([s.session.sample, s.session.token, s.view.page, s.view.day, s.view.drafts]).toEqual([
+    expect([s.session.sample, s.session.token, s.view.page, s.view.day, s.plan.drafts]).toEqual([
       false,
       "T1",
       "inbox",
@@ -328,13 +331,13 @@ describe("sample mode", () => {
 
   it("recomputes a running focus countdown on the way back", async () => {
     const s = await opened([taskA]);
-    s.view.focus = { id: "a", end: Date.now() + 60_000 };
-    s.view.clock = 60;
+    s.timer.focus = { id: "a", end: Date.now() + 60_000 };
+    s.timer.clock = 60;
     s.enterSample(0);
-    expect(s.view.focus).toBeNull();
+    expect(s.timer.focus).toBeNull();
     vi.advanceTimersByTime(20_000);
     s.leaveSample();
-    expect([s.view.focus?.end, s.view.clock]).toEqual([Date.now() + 40_000, 40]);
+    expect([s.timer.focus?.end, s.timer.clock]).toEqual([Date.now() + 40_000, 40]);
   });
 });
 
@@ -354,14 +357,14 @@ describe("sheets and navigation", () => {
 
   it("keeps unsent input per day", async () => {
     const s = await opened([taskA]);
-    s.view.intent = "A";
+    s.plan.intent = "A";
     s.navigate("today", "2026-03-05");
-    expect(s.view.intent).toBe("");
-    s.view.intent = "B";
+    expect(s.plan.intent).toBe("");
+    s.plan.intent = "B";
     s.navigate("week");
-    expect([s.view.day, s.view.intent]).toEqual(["2026-03-05", "B"]);
+    expect([s.view.day, s.plan.intent]).toEqual(["2026-03-05", "B"]);
     s.navigate("today");
-    expect([s.view.day, s.view.intent]).toEqual(["2026-03-04", "A"]);
+    expect([s.view.day, s.plan.intent]).toEqual(["2026-03-04", "A"]);
   });
 
   it("ignores navigation without a journal", async () => {

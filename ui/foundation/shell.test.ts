@@ -65,9 +65,6 @@ describe("the clock tick", () => {
     today: "2026-03-02",
     day: "2026-03-02",
     sheet: "",
-    intent: "",
-    input: "",
-    first: "",
     ...over,
   });
 
@@ -78,15 +75,13 @@ describe("the clock tick", () => {
   });
 
   it.each([
-    ["another day is in view", { day: "2026-02-27" }],
-    ["a sheet is open", { sheet: "edit" }],
-    ["an intention is being typed", { intent: "к обеду" }],
-    ["a task is being typed", { input: "позвонить" }],
-    ["a first task is being typed", { first: "план" }],
-  ])("keeps the day in view when %s", (_, over) => {
+    ["another day is in view", { day: "2026-02-27" }, false],
+    ["a sheet is open", { sheet: "edit" }, false],
+    ["unsent input ties the view to its day", {}, true],
+  ])("keeps the day in view when %s", (_, over, holdsInput) => {
     const view = clock(over);
     const before = view.day;
-    tickClock(view, at("2026-03-03", "00:00"));
+    tickClock(view, at("2026-03-03", "00:00"), holdsInput);
     expect([view.today, view.day]).toEqual(["2026-03-03", before]);
   });
 

@@ -1,5 +1,6 @@
 import { addDays } from "./dates";
 import { entryName, isActiveTask, type EntryRecord } from "./entries";
+import { count, flagText, isClosed, isDone, isMain } from "./fields";
 
 /** Updates replace the record with the same path in place; new paths are appended in order. */
 export function mergeEntries(records: readonly EntryRecord[], updates: readonly EntryRecord[]): EntryRecord[] {
@@ -9,16 +10,11 @@ export function mergeEntries(records: readonly EntryRecord[], updates: readonly 
   return [...byPath.values()];
 }
 
-/** A hand-edited count that is not a decimal number counts as no moves. */
-function moveCount(value: string | null | undefined): number {
-  return /^\d+$/.test(value?.trim() ?? "") ? Number(value) : 0;
-}
-
 /** Only moving an unfinished task from its date to a later one counts as a move. */
 export function moveTask(task: EntryRecord, date: string): EntryRecord {
   const moved: EntryRecord = { ...task, date, main: "" };
-  if (date && task.date && date > task.date && task.done !== "yes") {
-    moved.moves = String(Math.min(999, moveCount(task.moves) + 1));
+  if (date && task.date && date > task.date && !isDone(task)) {
+    moved.moves = String(Math.min(999, count(task, "moves") + 1));
   }
   return moved;
 }
@@ -27,15 +23,15 @@ export function moveTask(task: EntryRecord, date: string): EntryRecord {
 export function closeDay(day: EntryRecord, tasks: readonly EntryRecord[], carry: readonly string[]): EntryRecord[] {
   const date = entryName(day);
   const ownTasks = tasks.filter((task) => isActiveTask(task) && task.date === date);
-  const closed: EntryRecord = { ...day, planned: "", closed: "yes" };
-  if (day.closed !== "yes") {
-    const priorities = ownTasks.filter((task) => task.main === "yes");
+  const closed: EntryRecord = { ...day, planned: "", closed: flagText(true) };
+  if (!isClosed(day)) {
+    const priorities = ownTasks.filter(isMain);
     closed.mainCount = String(priorities.length);
-    closed.mainDone = String(priorities.filter((task) => task.done === "yes").length);
+    closed.mainDone = String(priorities.filter(isDone).length);
   }
   const carried = new Set(carry);
   const moved = ownTasks
-    .filter((task) => carried.has(task.uid ?? "") && task.done !== "yes")
+    .filter((task) => carried.has(task.uid ?? "") && !isDone(task))
     .map((task) => moveTask(task, addDays(date, 1)));
   return [closed, ...moved];
 }

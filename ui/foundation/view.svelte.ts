@@ -1,5 +1,6 @@
 import { localDate } from "./dates";
 import type { EntryRecord } from "./entries";
+import { resetSlices, sheetOpened, showing } from "./features";
 import type { Message } from "./message";
 
 export type PageId =
@@ -37,21 +38,6 @@ export type SheetId =
   | "about"
   | "update";
 
-/** Unsent input of a day that is not in view. */
-export interface DayDrafts {
-  intent: string;
-  first: string;
-  input: string;
-  letter: string;
-}
-
-export interface FocusTimer {
-  /** uid of the task being focused on */
-  id: string;
-  /** when the countdown reaches zero, in epoch milliseconds; 0 while paused or finished */
-  end: number;
-}
-
 export const listStep = 75;
 export const noticeMs = 5500;
 
@@ -65,29 +51,12 @@ function resettable() {
     sheet: "" as SheetId,
     /** the copy of an entry the open sheet works on */
     record: null as EntryRecord | null,
-    step: 0,
-    lessonAnswer: -1,
     newGoal: false,
-    drafts: {} as Record<string, DayDrafts>,
-    intent: "",
-    first: "",
-    input: "",
-    letter: "",
-    capture: "",
-    quick: "",
-    /** the restart page's agreement and the resolve sheet's person: one value */
-    agreement: "",
     search: "",
     error: null as Message | null,
     notice: null as Message | null,
     /** previous versions of the records changed by the last undoable save */
     undo: [] as EntryRecord[],
-    /** uid of the project shown on the projects page */
-    selected: "",
-    focus: null as FocusTimer | null,
-    /** focus seconds left */
-    clock: 0,
-    previousPage: "today" as PageId,
     archiveSelection: [] as string[],
     listLimit: listStep,
   };
@@ -120,9 +89,8 @@ export function openSheet(id: Exclude<SheetId, "">, record?: EntryRecord): void 
   if (record) view.record = record;
   view.error = null;
   view.sheet = id;
-  view.step = 0;
-  view.lessonAnswer = -1;
   view.newGoal = false;
+  sheetOpened();
 }
 
 /** Takes the sheet away without the user's way of closing it (see closeSheet). */
@@ -131,40 +99,20 @@ export function hideSheet(): void {
   view.error = null;
 }
 
-function stashDrafts(): void {
-  const drafts = { intent: view.intent, first: view.first, input: view.input, letter: view.letter };
-  if (Object.values(drafts).some(Boolean)) view.drafts[view.day] = drafts;
-  else delete view.drafts[view.day];
-}
-
-/** Moves the view to a page, keeping unsent input per day (navigate without its guard). */
+/** Moves the view to a page (navigate without its guard); features keep their input per day. */
 export function showPage(page: PageId, date?: string): void {
-  stashDrafts();
   const day = date ?? (page === "today" || page === "restart" ? view.today : view.day);
-  if (day !== view.day) {
-    const drafts = view.drafts[day];
-    view.day = day;
-    view.intent = drafts?.intent ?? "";
-    view.first = drafts?.first ?? "";
-    view.input = drafts?.input ?? "";
-    view.letter = drafts?.letter ?? "";
-  }
-  if (page === "projects") view.selected = "";
+  showing(page, view.day, day);
+  view.day = day;
   view.page = page;
   hideSheet();
   view.listLimit = listStep;
   view.newGoal = false;
 }
 
-/** Seconds left follow from the end moment, so late ticks never drift. */
-export function tickFocus(now = Date.now()): void {
-  if (!view.focus?.end) return;
-  view.clock = Math.max(0, Math.ceil((view.focus.end - now) / 1000));
-  if (view.clock === 0) view.focus.end = 0;
-}
-
 /** The view side of resetView; the sidebar's own state stays. */
 export function clearView(): void {
   clearTimeout(noticeTimer);
   Object.assign(view, resettable());
+  resetSlices();
 }

@@ -4,6 +4,7 @@ import { session } from "../session.svelte";
 import { view } from "../view.svelte";
 import { editedRecord, editorBatch } from "./batch";
 import { editor } from "./state.svelte";
+import { count, flagText, isDone } from "../fields";
 
 type Review = (task: EntryRecord) => void;
 
@@ -19,7 +20,7 @@ function storedOf(record: EntryRecord): EntryRecord | undefined {
 }
 
 function isMovedTwice(task: EntryRecord): boolean {
-  return task.$kind === "task" && Number(task.moves) >= 2 && task.done !== "yes";
+  return task.$kind === "task" && count(task, "moves") >= 2 && !isDone(task);
 }
 
 /** The editor form's submit: writes the edited entry; on failure the sheet keeps the input. */
@@ -40,5 +41,5 @@ export async function toggleArchive(): Promise<void> {
   if (view.sheet !== "edit" || !sheet) return;
   const record = editedRecord({ ...sheet }, storedOf(sheet), editor.stop);
   if (!record) return;
-  await saveBatch([{ ...record, archived: isActive(sheet) ? "yes" : "", main: "" }], true);
+  await saveBatch([{ ...record, archived: flagText(isActive(sheet)), main: "" }], true);
 }

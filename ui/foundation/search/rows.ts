@@ -2,6 +2,7 @@ import { entryName, type EntryRecord } from "../entries";
 import { navigate } from "../navigation";
 import { saveBatch } from "../save";
 import { openEditor } from "../editor/open";
+import { isArchived } from "../fields";
 
 const previewLength = 120;
 
@@ -20,7 +21,7 @@ export function preview(record: EntryRecord): string {
 
 /** An active day opens on the Today page; everything else, archived days too, in the editor. */
 export function chooseEntry(record: EntryRecord): void {
-  if (record.$kind === "day" && record.archived !== "yes") navigate("today", entryName(record));
+  if (record.$kind === "day" && !isArchived(record)) navigate("today", entryName(record));
   else openEditor(record);
 }
 

@@ -1,7 +1,8 @@
 // The one key-down handler on the window.
 import { runShortcut, openTour } from "./actions";
 import { shortcutOf } from "../keys";
-import { closeSheet, navigate } from "../navigation";
+import { escape } from "../features";
+import { closeSheet } from "../navigation";
 import { session } from "../session.svelte";
 import { view } from "../view.svelte";
 
@@ -10,9 +11,7 @@ export function onKeyDown(event: KeyboardEvent): void {
     if (view.sheet) {
       event.preventDefault();
       closeSheet();
-    } else if (view.page === "focus") {
-      navigate(view.previousPage);
-    } else {
+    } else if (!escape()) {
       view.newGoal = false;
     }
     return;

@@ -1,0 +1,25 @@
+// The pages and sheets of the foundation itself.
+import ArchivePage from "./pages/ArchivePage.svelte";
+import FolderPage from "./pages/FolderPage.svelte";
+import NotesPage from "./pages/NotesPage.svelte";
+import EditSheet from "./editor/EditSheet.svelte";
+import HistorySheet from "./editor/HistorySheet.svelte";
+import type { Feature } from "./features";
+import SearchSheet from "./search/SearchSheet.svelte";
+import AboutSheet from "./settings/AboutSheet.svelte";
+import SettingsSheet from "./settings/SettingsSheet.svelte";
+import ConfirmSheet from "./shell/ConfirmSheet.svelte";
+import MoreSheet from "./shell/MoreSheet.svelte";
+
+export const foundation: Feature = {
+  pages: { notes: NotesPage, archive: ArchivePage, folder: FolderPage },
+  sheets: {
+    confirm: ConfirmSheet,
+    more: MoreSheet,
+    edit: EditSheet,
+    history: HistorySheet,
+    search: SearchSheet,
+    settings: SettingsSheet,
+    about: AboutSheet,
+  },
+};
