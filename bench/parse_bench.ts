@@ -33,7 +33,11 @@ function listing(root: string): File[] {
     for (const name of fs.readdirSync(dir)) {
       if (!name.endsWith(".md")) continue;
       const bytes = fs.readFileSync(path.join(dir, name));
-      files.push({ path: `${entryFolder}/${name}`, text: bytes.toString("utf8"), hash: createHash("sha256").update(bytes).digest("hex") });
+      files.push({
+        path: `${entryFolder}/${name}`,
+        text: bytes.toString("utf8"),
+        hash: createHash("sha256").update(bytes).digest("hex"),
+      });
     }
   }
   return files;
@@ -101,7 +105,8 @@ view.day = view.today = day;
 // The first run is what opening a journal costs in a fresh page; later ones run warm code.
 const runs = Array.from({ length: repetitions + 1 }, () => run(payload));
 
-if (session.inboxItems !== session.inboxItems) throw new Error("derived values are not kept: run with the option above");
+if (session.inboxItems !== session.inboxItems)
+  throw new Error("derived values are not kept: run with the option above");
 if (session.records.length !== files.length) throw new Error("some generated files do not parse");
 console.log(
   `parse benchmark: ${files.length} entries, payload ${(payload.length / 1e6).toFixed(1)} M characters, ` +

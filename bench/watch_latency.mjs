@@ -64,11 +64,14 @@ try {
   queueChoices(home, root);
   const opened = await session.invoke("choose", { mode: "open" });
   if (!opened.ok) throw new Error(`opening the journal: ${opened.err}`);
-  await session.execute(`
+  await session.execute(
+    `
     window.arrivals = [];
     window.addEventListener("host:journal-change", (e) => {
       if (e.detail[1].includes(arguments[0])) window.arrivals.push(Date.now());
-    });`, rel);
+    });`,
+    rel,
+  );
 
   const watched = [];
   const watcher = fs.watch(path.dirname(file), (_type, name) => {
@@ -88,7 +91,9 @@ try {
   const floor = latencies(starts, watched).slice(warmup);
   const ratio = (share) => percentile(program, share) / Math.max(percentile(floor, share), 1);
   const size = entries > 0 ? `, in a journal of ${entries} entries with a history folder each` : "";
-  console.log(`watch latency: ${edits} outside edits of ${rel}${size}, ${pauseMs} ms apart, 1 ms clock resolution in the page`);
+  console.log(
+    `watch latency: ${edits} outside edits of ${rel}${size}, ${pauseMs} ms apart, 1 ms clock resolution in the page`,
+  );
   console.log(line("host:journal-change", program));
   console.log(line("floor (fs.watch)", floor));
   console.log(

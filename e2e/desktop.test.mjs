@@ -28,7 +28,15 @@ test("a Markdown file is imported without a journal, with the Markdown filter", 
   assert.deepEqual(await s.invoke("pick", { token: "", note: true }), { ok: ["Идеи.md", "# Идеи\nпервая"] });
   const request = portalRequests(home).at(-1);
   assert.equal(request.title, "");
-  assert.deepEqual(request.options.filters, [["Markdown", [[0, "*.md"], [0, "*.txt"]]]]);
+  assert.deepEqual(request.options.filters, [
+    [
+      "Markdown",
+      [
+        [0, "*.md"],
+        [0, "*.txt"],
+      ],
+    ],
+  ]);
   queueChoices(home, null);
   assert.deepEqual(await s.invoke("pick", { token: "", note: true }), { ok: null });
 });

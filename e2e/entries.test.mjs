@@ -25,7 +25,12 @@ const s = () => app.session;
 const byText = (text) => `//button[normalize-space(.)=${JSON.stringify(text)}]`;
 
 async function element(xpath) {
-  await s().waitFor(xpath, "return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue", 20000, xpath);
+  await s().waitFor(
+    xpath,
+    "return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue",
+    20000,
+    xpath,
+  );
   const found = await s().call("POST", "/element", { using: "xpath", value: xpath });
   return Object.values(found)[0];
 }
@@ -86,20 +91,34 @@ async function newNoteFile(before) {
 }
 
 const noteText = (uid, fields, body) =>
-  "---\nlumethday: 1\n" + Object.entries(fields).map(([k, v]) => `${k}: ${JSON.stringify(v)}\n`).join("") + `uid: "${uid}"\n---\n${body}`;
+  "---\nlumethday: 1\n" +
+  Object.entries(fields)
+    .map(([k, v]) => `${k}: ${JSON.stringify(v)}\n`)
+    .join("") +
+  `uid: "${uid}"\n---\n${body}`;
 
 async function showPage(label) {
   await dialogClosed();
   const entry = `//nav/button[normalize-space(.)=${JSON.stringify(label)}]`;
-  const listed = await s().execute("return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue", entry);
+  const listed = await s().execute(
+    "return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue",
+    entry,
+  );
   if (!listed) await click("//nav/button[@aria-expanded]");
   await click(entry);
-  await s().waitFor(`the page ${label}`, "return document.querySelector('main h1')?.textContent === arguments[0]", 20000, label);
+  await s().waitFor(
+    `the page ${label}`,
+    "return document.querySelector('main h1')?.textContent === arguments[0]",
+    20000,
+    label,
+  );
 }
 
 async function openNote(title) {
   await showPage("Заметки");
-  await click(`//main//button[contains(@class,'wide') and .//span[starts-with(normalize-space(.), ${JSON.stringify(title)})]]`);
+  await click(
+    `//main//button[contains(@class,'wide') and .//span[starts-with(normalize-space(.), ${JSON.stringify(title)})]]`,
+  );
   await s().waitFor("the editor", "return document.querySelector('dialog[open] form') !== null");
 }
 
@@ -172,21 +191,35 @@ test("a note made on the notes page is edited, archived, found and restored", as
   await openNote("Список покупок");
   await click(byText("В архив"));
   await dialogClosed();
-  await fileOnDisk(shopping, (text) => text === noteText(uid, { archived: "yes", ...created }, "Молоко, яблоки и корица"));
-  await s().waitFor("the note to leave the notes page", "return !document.querySelector('main').innerText.includes('Список покупок')");
+  await fileOnDisk(
+    shopping,
+    (text) => text === noteText(uid, { archived: "yes", ...created }, "Молоко, яблоки и корица"),
+  );
+  await s().waitFor(
+    "the note to leave the notes page",
+    "return !document.querySelector('main').innerText.includes('Список покупок')",
+  );
 
   await click("//header/button[@aria-label='Поиск']");
   await type("//dialog//input[@placeholder='Поиск по папке']", "КОРИЦА");
-  await s().waitFor("the archived note among the results", "return document.querySelector('dialog[open]').innerText.includes('Список покупок')");
+  await s().waitFor(
+    "the archived note among the results",
+    "return document.querySelector('dialog[open]').innerText.includes('Список покупок')",
+  );
   assert.match(await dialogText(), /Список покупок\s+Молоко, яблоки и корица\s+Вернуть/);
   await s().screenshot("entries-search");
   await type("//dialog//input[@placeholder='Поиск по папке']", "   ");
-  await s().waitFor("no results for blanks", "return !document.querySelector('dialog[open]').innerText.includes('Список покупок')");
+  await s().waitFor(
+    "no results for blanks",
+    "return !document.querySelector('dialog[open]').innerText.includes('Список покупок')",
+  );
   await click("//dialog//button[@aria-label='Закрыть']");
 
   await showPage("Архив");
   await s().screenshot("entries-archive");
-  await click(`//main//div[contains(@class,'wide') and contains(., 'Список покупок')]/button[normalize-space(.)='Вернуть']`);
+  await click(
+    `//main//div[contains(@class,'wide') and contains(., 'Список покупок')]/button[normalize-space(.)='Вернуть']`,
+  );
   await fileOnDisk(shopping, (text) => text === noteText(uid, created, "Молоко, яблоки и корица"));
   await waitForText("В архиве пока пусто");
 });
@@ -198,14 +231,20 @@ test("a Markdown file is imported as a note that is written only on saving", asy
   await showPage("Заметки");
   const before = notes();
   await click(byText("Импорт Markdown…"));
-  await s().waitFor("the editor on the import", "return document.querySelector('dialog[open] textarea')?.value === '# Идеи\\n\\nпервая мысль'");
+  await s().waitFor(
+    "the editor on the import",
+    "return document.querySelector('dialog[open] textarea')?.value === '# Идеи\\n\\nпервая мысль'",
+  );
   assert.equal(await fieldValue("dialog input[placeholder='Название']"), "Идеи");
   assert.deepEqual(notes(), before);
   await s().screenshot("entries-import");
   await save();
   const file = await newNoteFile(before);
   const uid = path.basename(file, ".md");
-  assert.equal(fs.readFileSync(path.join(root, file), "utf8"), noteText(uid, { created: today(), title: "Идеи" }, "# Идеи\n\nпервая мысль"));
+  assert.equal(
+    fs.readFileSync(path.join(root, file), "utf8"),
+    noteText(uid, { created: today(), title: "Идеи" }, "# Идеи\n\nпервая мысль"),
+  );
 });
 
 test("an attached file is copied and linked from the body once the entry is saved", async () => {
@@ -215,7 +254,10 @@ test("an attached file is copied and linked from the body once the entry is save
   await openNote("Список покупок");
   assert.ok(!(await dialogText()).includes("Вложения"));
   await click(byText("Прикрепить копию"));
-  await s().waitFor("the link line", "return document.querySelector('dialog[open] textarea').value.includes('../Вложения/')");
+  await s().waitFor(
+    "the link line",
+    "return document.querySelector('dialog[open] textarea').value.includes('../Вложения/')",
+  );
   const stored = fs.readdirSync(path.join(root, "Вложения"));
   assert.equal(stored.length, 1);
   assert.match(stored[0], /^[0-9a-f]{10}-Фото отпуска \(1\)\.png$/);
@@ -223,7 +265,10 @@ test("an attached file is copied and linked from the body once the entry is save
   const line = `\n[Фото отпуска (1).png](../Вложения/${encodeURIComponent(stored[0])})\n`;
   assert.ok(line.includes("%D0%A4%D0%BE%D1%82%D0%BE%20"));
   assert.ok(!(await fileOnDisk(shopping, Boolean)).includes("Вложения"));
-  await s().waitFor("the attachments link", "return document.querySelector('dialog[open]').innerText.includes('Вложения')");
+  await s().waitFor(
+    "the attachments link",
+    "return document.querySelector('dialog[open]').innerText.includes('Вложения')",
+  );
   await s().screenshot("entries-attached");
   await save();
   await fileOnDisk(shopping, (text) => text.endsWith("---\nМолоко, яблоки и корица" + line));
@@ -250,7 +295,9 @@ test("the first version of an entry changed twice comes back from its history", 
   await type("//dialog//textarea", "несохранённая правка");
   await click(byText("История"));
   await s().waitFor("the history sheet", "return document.querySelectorAll('dialog[open] details').length === 2");
-  const summaries = await s().execute("return [...document.querySelectorAll('dialog[open] summary')].map((e) => e.textContent)");
+  const summaries = await s().execute(
+    "return [...document.querySelectorAll('dialog[open] summary')].map((e) => e.textContent)",
+  );
   for (const summary of summaries) assert.match(summary, / · Версии$/);
   await click("(//dialog//details)[2]/summary");
   await s().screenshot("entries-history");
@@ -258,11 +305,17 @@ test("the first version of an entry changed twice comes back from its history", 
   assert.match(await s().execute("return document.querySelectorAll('dialog[open] details')[0].textContent"), /вторая/);
 
   await click(byText("Назад"));
-  await s().waitFor("the editor again", "return document.querySelector('dialog[open] textarea')?.value === 'несохранённая правка'");
+  await s().waitFor(
+    "the editor again",
+    "return document.querySelector('dialog[open] textarea')?.value === 'несохранённая правка'",
+  );
   await click(byText("История"));
   await click("(//dialog//details)[2]/summary");
   await click(`(//dialog//details)[2]//button[normalize-space(.)='Восстановить']`);
-  await s().waitFor("the editor on the old version", "return document.querySelector('dialog[open] textarea')?.value === 'первая'");
+  await s().waitFor(
+    "the editor on the old version",
+    "return document.querySelector('dialog[open] textarea')?.value === 'первая'",
+  );
   await save();
   await fileOnDisk(file, (text) => text === noteText(uid, fields, "первая"));
   assert.equal(fs.readdirSync(path.join(root, "История", uid)).length, 3);
@@ -275,7 +328,12 @@ test("a file changed outside while its editor is open is not overwritten", async
   fs.writeFileSync(path.join(root, file), outside);
   await type("//dialog//textarea", "правка здесь");
   await click(byText("Сохранить"));
-  await s().waitFor("the conflict message", "return document.querySelector('dialog[open] [role=alert]')?.textContent === arguments[0]", 20000, conflictMessage);
+  await s().waitFor(
+    "the conflict message",
+    "return document.querySelector('dialog[open] [role=alert]')?.textContent === arguments[0]",
+    20000,
+    conflictMessage,
+  );
   assert.equal(await fieldValue("dialog textarea"), "правка здесь");
   assert.equal(fs.readFileSync(path.join(root, file), "utf8"), outside);
   await s().screenshot("entries-conflict");
@@ -291,8 +349,14 @@ test("a task and an archived day found by their date are edited by their own rul
   fs.mkdirSync(path.join(root, "Дни"), { recursive: true });
   const task = `Дела/${taskUid}.md`;
   const day = "Дни/2026-03-02.md";
-  fs.writeFileSync(path.join(root, task), `---\nlumethday: 1\ndate: "2026-03-02"\nmain: "yes"\nmoves: "1"\ntitle: "Отправить макет"\nuid: "${taskUid}"\n---\n`);
-  fs.writeFileSync(path.join(root, day), `---\nlumethday: 1\narchived: "yes"\nstop: "1080"\nuid: "${dayUid}"\n---\nСпокойный день`);
+  fs.writeFileSync(
+    path.join(root, task),
+    `---\nlumethday: 1\ndate: "2026-03-02"\nmain: "yes"\nmoves: "1"\ntitle: "Отправить макет"\nuid: "${taskUid}"\n---\n`,
+  );
+  fs.writeFileSync(
+    path.join(root, day),
+    `---\nlumethday: 1\narchived: "yes"\nstop: "1080"\nuid: "${dayUid}"\n---\nСпокойный день`,
+  );
 
   await searchAndOpen("2026-03-02", "Отправить макет");
   assert.match(await dialogText(), /^Дело\n/);
@@ -302,7 +366,11 @@ test("a task and an archived day found by their date are edited by their own rul
   // The Russian date field starts with the day: typing 05 there makes it the 5th.
   await press("//dialog//input[@type='date']", "05");
   await save();
-  await fileOnDisk(task, (text) => text === `---\nlumethday: 1\ndate: "2026-03-05"\nmoves: "2"\ntitle: "Отправить макет"\nuid: "${taskUid}"\n---\n`);
+  await fileOnDisk(
+    task,
+    (text) =>
+      text === `---\nlumethday: 1\ndate: "2026-03-05"\nmoves: "2"\ntitle: "Отправить макет"\nuid: "${taskUid}"\n---\n`,
+  );
 
   await searchAndOpen("спокойный", "2026-03-02");
   assert.match(await dialogText(), /^День\n+2026-03-02\n/);
@@ -312,14 +380,21 @@ test("a task and an archived day found by their date are edited by their own rul
   // Backspace empties the hours, Arrow Right moves on, Backspace empties the minutes.
   await press("//dialog//input[@type='time']", "\uE003\uE014\uE003");
   await save();
-  await fileOnDisk(day, (text) => text === `---\nlumethday: 1\narchived: "yes"\ntitle: "2026-03-02"\nuid: "${dayUid}"\n---\nСпокойный день`);
+  await fileOnDisk(
+    day,
+    (text) => text === `---\nlumethday: 1\narchived: "yes"\ntitle: "2026-03-02"\nuid: "${dayUid}"\n---\nСпокойный день`,
+  );
 });
 
 test("minutes typed in any number notation are stored as their decimal number", async () => {
   const taskUid = "8C3B2E4A-5D6F-4A71-8C1D-2E3F4A5B6C7D";
   const task = `Дела/${taskUid}.md`;
   fs.writeFileSync(path.join(root, task), `---\nlumethday: 1\ntitle: "Позвонить в банк"\nuid: "${taskUid}"\n---\n`);
-  for (const [typed, stored] of [["1e3", "1000"], ["015", "15"], ["1.0", "1"]]) {
+  for (const [typed, stored] of [
+    ["1e3", "1000"],
+    ["015", "15"],
+    ["1.0", "1"],
+  ]) {
     await searchAndOpen("банк", "Позвонить в банк");
     await type("//dialog//input[@type='number']", typed);
     await save();
@@ -330,7 +405,9 @@ test("minutes typed in any number notation are stored as their decimal number", 
 test("the folder page and the about sheet reach the desktop", async () => {
   await click(`//aside//button[normalize-space(.)='Моя папка']`);
   await s().waitFor("the folder page", "return document.querySelector('main h1')?.textContent === 'Моя папка'");
-  const count = fs.readdirSync(root, { recursive: true }).filter((name) => /^(Дела|Дни|Проекты|Заметки|Недели|Сезоны|Годы|Цели)\/[^/]+\.md$/.test(name)).length;
+  const count = fs
+    .readdirSync(root, { recursive: true })
+    .filter((name) => /^(Дела|Дни|Проекты|Заметки|Недели|Сезоны|Годы|Цели)\/[^/]+\.md$/.test(name)).length;
   await waitForText(root);
   await waitForText(`${count} Markdown · Пропущено 0`);
   await s().screenshot("entries-folder");
@@ -354,7 +431,10 @@ test("language and theme change at once from the settings and stay after a resta
   await waitForText("Язык / Language");
   await s().screenshot("entries-settings");
   await click("(//dialog//select)[1]/option[@value='en']");
-  await s().waitFor("English", "return document.documentElement.lang === 'en' && document.querySelector('aside nav').innerText.includes('Today')");
+  await s().waitFor(
+    "English",
+    "return document.documentElement.lang === 'en' && document.querySelector('aside nav').innerText.includes('Today')",
+  );
   await click("//dialog//option[@value='dark']");
   await s().waitFor("the dark theme", "return document.querySelector('.app').dataset.theme === 'dark'");
   assert.match(await dialogText(), /All sections/);
@@ -365,7 +445,10 @@ test("language and theme change at once from the settings and stay after a resta
   await s().waitFor("the resumed journal", "return !!document.querySelector('.workspace')");
   assert.equal(await s().execute("return document.querySelector('.app').dataset.theme"), "dark");
   assert.equal(await s().execute("return document.documentElement.lang"), "en");
-  assert.deepEqual(await s().execute("const p = JSON.parse(localStorage.getItem('prefs')); return [p.lang, p.theme]"), ["en", "dark"]);
+  assert.deepEqual(await s().execute("const p = JSON.parse(localStorage.getItem('prefs')); return [p.lang, p.theme]"), [
+    "en",
+    "dark",
+  ]);
   await showPage("Notes");
   await waitForText("Journal and notes");
   await s().screenshot("entries-notes-english-dark");

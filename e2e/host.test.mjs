@@ -79,11 +79,17 @@ test("a journal made through the portal loads, refreshes and resumes after a res
   fs.mkdirSync(path.join(root, "Дни"));
   fs.writeFileSync(path.join(root, "Дни/2026-12-18.md"), text);
   const loaded = (await s.invoke("load", { token: opened.token, paths: [] })).ok;
-  assert.deepEqual(loaded.map((f) => [f.path, f.text]), [["Дни/2026-12-18.md", text]]);
+  assert.deepEqual(
+    loaded.map((f) => [f.path, f.text]),
+    [["Дни/2026-12-18.md", text]],
+  );
   assert.match(loaded[0].hash, /^[0-9a-f]{64}$/);
   assert.deepEqual(await s.invoke("load", { token: "0" + opened.token.slice(1), paths: [] }), { err: "changed" });
   const asked = (await s.invoke("changed", { token: opened.token, paths: ["Дни/2026-12-18.md", "Дни/gone.md"] })).ok;
-  assert.deepEqual(asked.map((f) => f.path), ["Дни/2026-12-18.md"]);
+  assert.deepEqual(
+    asked.map((f) => f.path),
+    ["Дни/2026-12-18.md"],
+  );
   assert.deepEqual(await s.invoke("changed", { token: opened.token, paths: ["Вложения/x.png"] }), { err: "path" });
 
   await s.execute("localStorage.setItem('kept', 'through a restart')");

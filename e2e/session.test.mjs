@@ -22,7 +22,11 @@ const monday = (() => {
 
 const task = (uid, title, extra = "") =>
   `---\nlumethday: 1\n${extra}created: "${today}"\ntitle: "${title}"\nuid: "${uid}"\n---\n`;
-const uids = ["0F8D5C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6", "67E55044-10B1-426F-9247-BB680E5FE0C8", "5B1C2D3E-4F50-4617-8899-AABBCCDDEEFF"];
+const uids = [
+  "0F8D5C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6",
+  "67E55044-10B1-426F-9247-BB680E5FE0C8",
+  "5B1C2D3E-4F50-4617-8899-AABBCCDDEEFF",
+];
 
 const shown = (css) => `return !!document.querySelector(${JSON.stringify(css)})`;
 const inboxCount = "(document.querySelector('nav small')?.textContent ?? '')";
@@ -62,14 +66,21 @@ test("an opened journal shows its entries and follows outside changes", async ()
   fs.writeFileSync(path.join(root, "Дела/broken.md"), "not an entry");
   queueChoices(home, root);
   await s.keys(chord(CTRL, "o"));
-  await s.waitFor("the skipped notice", "return document.querySelector('.toast')?.textContent.includes('Не удалось прочитать часть записей')");
+  await s.waitFor(
+    "the skipped notice",
+    "return document.querySelector('.toast')?.textContent.includes('Не удалось прочитать часть записей')",
+  );
   assert.equal(await s.execute(`return ${inboxCount}`), "3");
 
   fs.writeFileSync(path.join(root, `Дела/${uids[0]}.md`), task(uids[0], "Дело 0", 'archived: "yes"\n'));
   await s.waitFor("the archived task to leave the Inbox", `return ${inboxCount} === "2"`);
   fs.rmSync(path.join(root, `Дела/${uids[1]}.md`));
   await s.waitFor("the deleted task to disappear", `return ${inboxCount} === "1"`);
-  assert.equal(fs.readFileSync(path.join(root, "Дела/broken.md"), "utf8"), "not an entry", "unreadable files stay as they are");
+  assert.equal(
+    fs.readFileSync(path.join(root, "Дела/broken.md"), "utf8"),
+    "not an entry",
+    "unreadable files stay as they are",
+  );
 });
 
 test("an empty folder asks first: Escape closes it, Start makes it a journal", async () => {
@@ -78,7 +89,10 @@ test("an empty folder asks first: Escape closes it, Start makes it a journal", a
   fs.mkdirSync(empty);
   queueChoices(home, empty);
   await s.keys(chord(CTRL, "o"));
-  await s.waitFor("the confirm sheet", "return document.querySelector('dialog[open]')?.textContent.includes('Начать в этой папке?')");
+  await s.waitFor(
+    "the confirm sheet",
+    "return document.querySelector('dialog[open]')?.textContent.includes('Начать в этой папке?')",
+  );
   assert.match(await s.execute("return document.querySelector('dialog[open]').textContent"), new RegExp(empty));
   await s.keys(chord(ESCAPE));
   await s.waitFor("the welcome screen", shown(".welcome"));
@@ -88,7 +102,10 @@ test("an empty folder asks first: Escape closes it, Start makes it a journal", a
   await s.click(".welcome button.link");
   await s.waitFor("the confirm sheet again", shown("dialog[open] button.primary"));
   await s.click("dialog[open] button.primary");
-  await s.waitFor("the workspace", "return !document.querySelector('dialog[open]') && !!document.querySelector('.workspace')");
+  await s.waitFor(
+    "the workspace",
+    "return !document.querySelector('dialog[open]') && !!document.querySelector('.workspace')",
+  );
   const text = fs.readFileSync(path.join(empty, "Сезоны", "Начало.md"), "utf8");
   assert.equal(text, anchorText(text.match(/uid: "([0-9A-F-]{36})"/)[1], monday));
 });

@@ -23,7 +23,10 @@ const dialogTitle = "return document.querySelector('dialog[open] h2')?.textConte
 
 async function size(s, width, height) {
   await s.call("POST", "/window/rect", { width, height });
-  await s.waitFor(`a ${width} × ${height} window`, `return window.innerWidth === ${width} && window.innerHeight === ${height}`);
+  await s.waitFor(
+    `a ${width} × ${height} window`,
+    `return window.innerWidth === ${width} && window.innerHeight === ${height}`,
+  );
 }
 
 async function theme(s, value) {
@@ -31,11 +34,17 @@ async function theme(s, value) {
     "const p = JSON.parse(localStorage.getItem('prefs') ?? '{}'); p.theme = arguments[0]; localStorage.setItem('prefs', JSON.stringify(p)); location.reload();",
     value,
   );
-  await s.waitFor("the page after reload", `return document.querySelector('.app')?.dataset.theme === ${JSON.stringify(value)}`);
+  await s.waitFor(
+    "the page after reload",
+    `return document.querySelector('.app')?.dataset.theme === ${JSON.stringify(value)}`,
+  );
 }
 
 async function shots(s, name) {
-  for (const [width, height] of [[1220, 810], [760, 570]]) {
+  for (const [width, height] of [
+    [1220, 810],
+    [760, 570],
+  ]) {
     await size(s, width, height);
     await s.screenshot(`${name}-${width}x${height}`);
   }
@@ -44,8 +53,14 @@ async function shots(s, name) {
 
 test("the welcome screen speaks the system's language", async () => {
   const en = await start("welcome-en", "en_US");
-  assert.equal(await en.session.execute("return document.querySelector('.welcome h1').textContent"), "What would you like\nto make time for today?");
-  assert.match(await en.session.execute(text(".welcome section")), /Choose a folder on your computer for your journal\./);
+  assert.equal(
+    await en.session.execute("return document.querySelector('.welcome h1').textContent"),
+    "What would you like\nto make time for today?",
+  );
+  assert.match(
+    await en.session.execute(text(".welcome section")),
+    /Choose a folder on your computer for your journal\./,
+  );
   assert.equal(await en.session.execute("return document.documentElement.lang"), "en");
   await en.session.screenshot("welcome-en");
   await en.quit();
@@ -53,9 +68,20 @@ test("the welcome screen speaks the system's language", async () => {
 
   const ru = await start("welcome-ru", "ru_RU");
   const s = ru.session;
-  assert.equal(await s.execute("return document.querySelector('.welcome h1').textContent"), "На что вам хочется\nоставить время сегодня?");
+  assert.equal(
+    await s.execute("return document.querySelector('.welcome h1').textContent"),
+    "На что вам хочется\nоставить время сегодня?",
+  );
   const section = await s.execute(text(".welcome section"));
-  for (const line of ["С чего начнём?", "на компьютере", "Создать дневник…", "Пройти обучение", "Открыть свой дневник…", "Показывать первые шаги", "Записи хранятся локально. Аккаунт не нужен."])
+  for (const line of [
+    "С чего начнём?",
+    "на компьютере",
+    "Создать дневник…",
+    "Пройти обучение",
+    "Открыть свой дневник…",
+    "Показывать первые шаги",
+    "Записи хранятся локально. Аккаунт не нужен.",
+  ])
     assert.ok(section.includes(line), line);
   assert.ok(!section.includes("Mac"));
 
@@ -97,7 +123,10 @@ const pictures = `const done = arguments[0];
 
 test("the landscape and the emblem load from the root of the page", async () => {
   const s = running.at(-1).session;
-  for (const [value, art] of [["light", "/Dawn.png"], ["dark", "/Dusk.png"]]) {
+  for (const [value, art] of [
+    ["light", "/Dawn.png"],
+    ["dark", "/Dusk.png"],
+  ]) {
     await theme(s, value);
     await s.waitFor("the emblem", "return document.querySelector('img.logo').complete");
     assert.deepEqual(await s.executeAsync(pictures), { logo: ["/logo-alpha.png", 512], art: [art, 1920] });
@@ -115,10 +144,25 @@ test("the workspace: the way in, the sidebar, the shortcuts and the right-hand c
   const listed = () => s.execute("return [...document.querySelectorAll('nav button')].map((b) => b.innerText.trim())");
   assert.deepEqual(await listed(), ["Сегодня", "Входящие", "Неделя", "Ещё"]);
   await s.click("nav button[aria-expanded]");
-  assert.deepEqual(await listed(), ["Сегодня", "Входящие", "Неделя", "Ещё", "Заметки", "Проекты", "Сезон", "Год", "Ревью", "Архив"]);
+  assert.deepEqual(await listed(), [
+    "Сегодня",
+    "Входящие",
+    "Неделя",
+    "Ещё",
+    "Заметки",
+    "Проекты",
+    "Сезон",
+    "Год",
+    "Ревью",
+    "Архив",
+  ]);
 
   const title = text("header b");
-  for (const [key, expected] of [["2", "Входящие"], ["3", "Неделя"], ["1", "Сегодня"]]) {
+  for (const [key, expected] of [
+    ["2", "Входящие"],
+    ["3", "Неделя"],
+    ["1", "Сегодня"],
+  ]) {
     await s.keys(chord(CTRL, key));
     assert.equal(await s.execute(title), expected);
   }
@@ -147,16 +191,20 @@ test("the workspace: the way in, the sidebar, the shortcuts and the right-hand c
     "const r = document.querySelector('.grip').getBoundingClientRect(); return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)]",
   );
   await s.call("POST", "/actions", {
-    actions: [{
-      type: "pointer", id: "mouse", parameters: { pointerType: "mouse" },
-      actions: [
-        { type: "pointerMove", origin: "viewport", x: gripX, y: gripY },
-        { type: "pointerDown", button: 0 },
-        { type: "pointerMove", origin: "viewport", x: 520, y: 300, duration: 100 },
-        { type: "pointerMove", origin: "viewport", x: 640, y: 300, duration: 100 },
-        { type: "pointerUp", button: 0 },
-      ],
-    }],
+    actions: [
+      {
+        type: "pointer",
+        id: "mouse",
+        parameters: { pointerType: "mouse" },
+        actions: [
+          { type: "pointerMove", origin: "viewport", x: gripX, y: gripY },
+          { type: "pointerDown", button: 0 },
+          { type: "pointerMove", origin: "viewport", x: 520, y: 300, duration: 100 },
+          { type: "pointerMove", origin: "viewport", x: 640, y: 300, duration: 100 },
+          { type: "pointerUp", button: 0 },
+        ],
+      },
+    ],
   });
   await s.call("DELETE", "/actions");
   assert.equal(await s.execute("return document.querySelector('aside:not(.rail)').getBoundingClientRect().width"), 380);

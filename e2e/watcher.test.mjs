@@ -92,7 +92,10 @@ test("the program's own write reports the entry, never its temporary or version 
   });
   const paths = events.flat();
   assert.ok(paths.includes("Дни/2026-12-18.md"));
-  assert.ok(paths.every((p) => p === "Дни/2026-12-18.md"), paths.join(", "));
+  assert.ok(
+    paths.every((p) => p === "Дни/2026-12-18.md"),
+    paths.join(", "),
+  );
   assert.equal(fs.readdirSync(path.join(root, "История")).length, 1);
 });
 

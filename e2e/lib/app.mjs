@@ -10,7 +10,11 @@ import { fileURLToPath } from "node:url";
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repo = path.resolve(here, "../..");
 // The stand-in desktop portal lives beside the project, outside the repository.
-const portal = [process.env.LUMETH_FAKE_PORTAL, path.resolve(repo, "../shared/tools/fake-portal"), "/work/shared/tools/fake-portal"]
+const portal = [
+  process.env.LUMETH_FAKE_PORTAL,
+  path.resolve(repo, "../shared/tools/fake-portal"),
+  "/work/shared/tools/fake-portal",
+]
   .filter(Boolean)
   .find((candidate) => fs.existsSync(candidate));
 const binary = process.env.LUMETH_BINARY ?? path.join(repo, "build/lumeth-day");
@@ -91,7 +95,12 @@ export function queueChoices(home, ...answers) {
 
 export function portalRequests(home) {
   if (!fs.existsSync(home.portalLog)) return [];
-  return fs.readFileSync(home.portalLog, "utf8").trim().split("\n").filter(Boolean).map((l) => JSON.parse(l));
+  return fs
+    .readFileSync(home.portalLog, "utf8")
+    .trim()
+    .split("\n")
+    .filter(Boolean)
+    .map((l) => JSON.parse(l));
 }
 
 class Session {
@@ -152,8 +161,13 @@ class Session {
 
   // Taken once every animation has run its course, so the picture shows the settled page.
   async screenshot(name) {
-    await this.waitFor("animations to settle", "return document.getAnimations().every((a) => a.playState !== 'running')");
-    await this.executeAsync("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));");
+    await this.waitFor(
+      "animations to settle",
+      "return document.getAnimations().every((a) => a.playState !== 'running')",
+    );
+    await this.executeAsync(
+      "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));",
+    );
     const data = await this.call("GET", "/screenshot");
     fs.mkdirSync(artifacts, { recursive: true });
     const file = path.join(artifacts, `${name}.png`);
@@ -210,8 +224,14 @@ async function startAll(home, { env: extra = {} }, children) {
     try {
       const out = execFileSync(
         "dbus-send",
-        ["--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-         "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.portal.Desktop"],
+        [
+          "--session",
+          "--print-reply",
+          "--dest=org.freedesktop.DBus",
+          "/org/freedesktop/DBus",
+          "org.freedesktop.DBus.NameHasOwner",
+          "string:org.freedesktop.portal.Desktop",
+        ],
         { env, encoding: "utf8" },
       );
       return out.includes("true");

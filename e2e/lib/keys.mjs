@@ -6,5 +6,8 @@ export const F1 = "\uE031";
 
 /** Presses the keys together, in order, and releases them in reverse. */
 export function chord(...keys) {
-  return [...keys.map((value) => ({ type: "keyDown", value })), ...keys.reverse().map((value) => ({ type: "keyUp", value }))];
+  return [
+    ...keys.map((value) => ({ type: "keyDown", value })),
+    ...keys.reverse().map((value) => ({ type: "keyUp", value })),
+  ];
 }

@@ -6,7 +6,15 @@ import { session } from "./session.svelte";
 import { view, type PageId } from "./view.svelte";
 
 const entry = (kind: Kind, name: string, fields: Record<string, string> = {}): EntryRecord =>
-  ({ uid: name, title: name, $path: `${kindFolders[kind]}/${name}.md`, $kind: kind, $body: "", $hash: "h", ...fields }) as EntryRecord;
+  ({
+    uid: name,
+    title: name,
+    $path: `${kindFolders[kind]}/${name}.md`,
+    $kind: kind,
+    $body: "",
+    $hash: "h",
+    ...fields,
+  }) as EntryRecord;
 const names = (records: readonly EntryRecord[]) => records.map((record) => record.uid);
 
 describe("derived collections", () => {
@@ -32,7 +40,10 @@ describe("derived collections", () => {
       entry("goal", "g1"),
       entry("project", "p3"),
     ];
-    expect([names(session.projects), names(session.goals)]).toEqual([["p2", "p3"], ["g2", "g1"]]);
+    expect([names(session.projects), names(session.goals)]).toEqual([
+      ["p2", "p3"],
+      ["g2", "g1"],
+    ]);
   });
 
   it.each<[string, string | undefined]>([
@@ -41,7 +52,15 @@ describe("derived collections", () => {
     ["2026-03-01", undefined],
   ])("the day before %s that was lived is %s", (day, previous) => {
     session.records = ["2026-03-01", "2026-03-04", "2026-03-03", "2026-02-28", "2026-03-02"].map((date) =>
-      entry("day", date, date === "2026-03-04" || date === "2026-03-02" ? { planned: "yes" } : date === "2026-02-28" ? { archived: "yes" } : {}),
+      entry(
+        "day",
+        date,
+        date === "2026-03-04" || date === "2026-03-02"
+          ? { planned: "yes" }
+          : date === "2026-02-28"
+            ? { archived: "yes" }
+            : {},
+      ),
     );
     view.day = day;
     expect(names(session.days)).toEqual(["2026-03-04", "2026-03-03", "2026-03-02", "2026-03-01"]);
@@ -105,7 +124,12 @@ describe("the Inbox order", () => {
   const titles = ["", "ёлка", "ель", "Ель", "е\u0301ль", "apple", "Apple", "10", "9"];
   const title = fc.option(fc.constantFrom(...titles), { nil: undefined });
   const tasks = fc.array(
-    fc.record({ created, title, done: fc.constantFrom(undefined, "yes"), name: fc.constantFrom("a", "B", "b", "ё", "e") }),
+    fc.record({
+      created,
+      title,
+      done: fc.constantFrom(undefined, "yes"),
+      name: fc.constantFrom("a", "B", "b", "ё", "e"),
+    }),
     { maxLength: 40 },
   );
 
@@ -114,7 +138,10 @@ describe("the Inbox order", () => {
     const paths = (records: EntryRecord[]) => records.map((record) => record.$path);
     fc.assert(
       fc.property(tasks, (drafts) => {
-        const records = drafts.map(({ name, ...fields }, index) => ({ ...entry("task", `${name}${index}`), ...fields }));
+        const records = drafts.map(({ name, ...fields }, index) => ({
+          ...entry("task", `${name}${index}`),
+          ...fields,
+        }));
         const expected = records
           .filter(isInboxItem)
           .sort(

@@ -29,7 +29,17 @@ export type ActiveGroups = { all: EntryRecord[] } & Record<Kind, EntryRecord[]>;
 
 /** The active entries, all of them and by kind, in journal order, gathered in one pass. */
 export function activeByKind(records: readonly EntryRecord[]): ActiveGroups {
-  const groups: ActiveGroups = { all: [], task: [], day: [], project: [], note: [], week: [], season: [], year: [], goal: [] };
+  const groups: ActiveGroups = {
+    all: [],
+    task: [],
+    day: [],
+    project: [],
+    note: [],
+    week: [],
+    season: [],
+    year: [],
+    goal: [],
+  };
   for (const record of records) {
     if (!isActive(record)) continue;
     groups.all.push(record);

@@ -70,11 +70,22 @@ describe("parseEntry", () => {
   });
 
   it("keeps path, hash and the marker key", () => {
-    expect(parse(`${head}---\n`)).toEqual({ lumethday: "1", uid, $path: "Дела/x.md", $kind: "task", $body: "", $hash: "h" });
+    expect(parse(`${head}---\n`)).toEqual({
+      lumethday: "1",
+      uid,
+      $path: "Дела/x.md",
+      $kind: "task",
+      $body: "",
+      $hash: "h",
+    });
   });
 
   it("counts the files it cannot read", () => {
-    const files = [`${head}---\n`, "plain text", `${head}title\n---\n`].map((text) => ({ path: "Дела/a.md", text, hash: null }));
+    const files = [`${head}---\n`, "plain text", `${head}title\n---\n`].map((text) => ({
+      path: "Дела/a.md",
+      text,
+      hash: null,
+    }));
     const { records, skipped } = parseFiles(files);
     expect([records.length, skipped]).toEqual([1, 2]);
   });
@@ -121,7 +132,11 @@ describe("serializeEntry", () => {
 
   it.each<[string, string, string]>([
     ["CR LF file is written with LF only", `---\r\nlumethday: 1\r\nuid: "${uid}"\r\n---\r\na\r\nb`, `${head}---\na\nb`],
-    ["an unquoted value comes back quoted", `${head}done: yes\n---\n`, `---\nlumethday: 1\ndone: "yes"\nuid: "${uid}"\n---\n`],
+    [
+      "an unquoted value comes back quoted",
+      `${head}done: yes\n---\n`,
+      `---\nlumethday: 1\ndone: "yes"\nuid: "${uid}"\n---\n`,
+    ],
     [
       "a key with a space before the colon keeps it",
       `${head}done : yes\ntitle:\n---\n`,
@@ -134,13 +149,17 @@ describe("serializeEntry", () => {
 
 describe("reading what was written", () => {
   const hex = fc.constantFrom(..."0123456789abcdefABCDEF".split(""));
-  const group = (length: number) => fc.array(hex, { minLength: length, maxLength: length }).map((chars) => chars.join(""));
+  const group = (length: number) =>
+    fc.array(hex, { minLength: length, maxLength: length }).map((chars) => chars.join(""));
   const uids = fc.tuple(group(8), group(4), group(4), group(4), group(12)).map((groups) => groups.join("-"));
   const text = fc.oneof(
     fc.string({ unit: "binary" }),
     fc.constantFrom("\n", '"', "\\", "---", "\n---\n", "Привет", "\u0000", "\u2028", " x ", "\r", "\ud800", "😀"),
   );
-  const value = fc.array(text, { minLength: 1, maxLength: 4 }).map((parts) => parts.join("")).filter(Boolean);
+  const value = fc
+    .array(text, { minLength: 1, maxLength: 4 })
+    .map((parts) => parts.join(""))
+    .filter(Boolean);
   const reserved = new Set(["uid", "lumethday", "__proto__"]);
   const key = fc
     .string({ unit: "binary", minLength: 1, maxLength: 12 })
@@ -150,17 +169,21 @@ describe("reading what was written", () => {
     .map((lines) => lines.join("\n").replaceAll("\r\n", "\n"));
   const kinds = fc.constantFrom(...(Object.keys(kindFolders) as Kind[]));
   const records = fc
-    .record({ kind: kinds, uid: uids, fields: fc.dictionary(key, value, { maxKeys: 6 }), body, hash: fc.option(fc.string()) })
-    .map(
-      ({ kind, uid, fields, body, hash }): EntryRecord => ({
-        ...fields,
-        uid,
-        $path: `${kindFolders[kind]}/${uid}.md`,
-        $kind: kind,
-        $body: body,
-        $hash: hash,
-      }),
-    );
+    .record({
+      kind: kinds,
+      uid: uids,
+      fields: fc.dictionary(key, value, { maxKeys: 6 }),
+      body,
+      hash: fc.option(fc.string()),
+    })
+    .map(({ kind, uid, fields, body, hash }): EntryRecord => ({
+      ...fields,
+      uid,
+      $path: `${kindFolders[kind]}/${uid}.md`,
+      $kind: kind,
+      $body: body,
+      $hash: hash,
+    }));
 
   it("gives back the record written, with the marker key", () => {
     fc.assert(
@@ -173,7 +196,9 @@ describe("reading what was written", () => {
   it("writes every value as its JSON string literal, keys in code-unit order", () => {
     fc.assert(
       fc.property(records, (written) => {
-        const keys = Object.keys(written).filter((k) => !k.startsWith("$")).sort();
+        const keys = Object.keys(written)
+          .filter((k) => !k.startsWith("$"))
+          .sort();
         const lines = keys.map((k) => `${k}: ${JSON.stringify(written[k])}\n`).join("");
         expect(serializeEntry(written).text).toBe(`---\nlumethday: 1\n${lines}---\n${written.$body}`);
       }),
@@ -218,7 +243,10 @@ describe("reading any text", () => {
     fc.constantFrom(`"${uid}"`, uid, `"${uid}\\n"`, '"\\u0041\\""', '"a" b', '"', '""', '"\\x"', "yes"),
   );
   const line = fc.oneof(
-    { arbitrary: fc.tuple(key, space, value, space).map(([k, before, v, after]) => `${k}:${before}${v}${after}`), weight: 9 },
+    {
+      arbitrary: fc.tuple(key, space, value, space).map(([k, before, v, after]) => `${k}:${before}${v}${after}`),
+      weight: 9,
+    },
     fc.constantFrom("", "no colon", "---x: y", "lumethday: 1"),
   );
   const texts = fc
@@ -234,7 +262,10 @@ describe("reading any text", () => {
       const text = `---\nlumethday: 1\n${withUid.join("\n")}\n${closing}${body}`;
       return crlf ? text.replaceAll("\n", "\r\n") : text;
     });
-  const paths = fc.oneof({ arbitrary: fc.constantFrom("Дела/x.md", "Дни/2026-03-02.md"), weight: 5 }, fc.constant("x.md"));
+  const paths = fc.oneof(
+    { arbitrary: fc.constantFrom("Дела/x.md", "Дни/2026-03-02.md"), weight: 5 },
+    fc.constant("x.md"),
+  );
 
   it("agrees with the plain reading", () => {
     fc.assert(
@@ -261,7 +292,13 @@ describe("new entries", () => {
 
   it("names a new entry by its uid unless it is given a name", () => {
     const task = newEntry("task", "Позвонить");
-    expect(task).toMatchObject({ title: "Позвонить", $kind: "task", $path: `Дела/${task.uid}.md`, $hash: null, $body: "" });
+    expect(task).toMatchObject({
+      title: "Позвонить",
+      $kind: "task",
+      $path: `Дела/${task.uid}.md`,
+      $hash: null,
+      $body: "",
+    });
     expect(task.uid).toBe(task.uid!.toUpperCase());
     expect(task.created).toMatch(/^\d{4}-\d{2}-\d{2}$/);
     expect(newEntry("year", "2026", "2026").$path).toBe("Годы/2026.md");
@@ -293,7 +330,11 @@ describe("predicates and the anchor", () => {
   });
 
   it.each<[string, EntryRecord[], string]>([
-    ["the anchor's date, archived or not", [{ ...record({ date: "2026-01-05", archived: "yes" }), $path: "Сезоны/Начало.md" }], "2026-01-05"],
+    [
+      "the anchor's date, archived or not",
+      [{ ...record({ date: "2026-01-05", archived: "yes" }), $path: "Сезоны/Начало.md" }],
+      "2026-01-05",
+    ],
     ["without an anchor: this week's Monday", [], "2026-03-02"],
     ["an anchor without a date", [{ ...record({}), $path: "Сезоны/Начало.md" }], "2026-03-02"],
     ["an anchor date that is no date", [{ ...record({ date: "soon" }), $path: "Сезоны/Начало.md" }], "2026-03-02"],

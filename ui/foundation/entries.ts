@@ -27,9 +27,7 @@ export const kindLabels: Readonly<Record<Kind, string>> = {
   goal: "Цель",
 };
 
-const folderKinds = new Map<string, Kind>(
-  Object.entries(kindFolders).map(([kind, folder]) => [folder, kind as Kind]),
-);
+const folderKinds = new Map<string, Kind>(Object.entries(kindFolders).map(([kind, folder]) => [folder, kind as Kind]));
 
 /** The season anchor: the Monday the first season starts on. */
 export const anchorPath = "Сезоны/Начало.md";
@@ -100,7 +98,7 @@ export function parseEntry(file: File): EntryRecord | null {
   // The marker line is read already; the closing line is the first "---" line after it.
   const record: EntryRecord = { lumethday: "1", $path: file.path, $kind: kind, $body: "", $hash: file.hash ?? null };
   let uid: string | undefined;
-  for (let start = marker.length; ; ) {
+  for (let start = marker.length; ;) {
     if (text.charCodeAt(start) === 45 && text.startsWith("---\n", start)) {
       record.$body = text.slice(start + 4);
       return uid !== undefined && uidPattern.test(uid) ? record : null;

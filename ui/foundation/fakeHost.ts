@@ -6,7 +6,15 @@ let uids = 0;
 /** The path and text of an entry file, for filling a fake journal folder. */
 export function entryFile(kind: Kind, name: string, fields: Record<string, string> = {}, body = ""): [string, string] {
   const uid = `00000000-0000-4000-8000-${(++uids).toString(16).padStart(12, "0")}`;
-  const record = { uid, title: name, ...fields, $path: `${kindFolders[kind]}/${name}.md`, $kind: kind, $body: body, $hash: null };
+  const record = {
+    uid,
+    title: name,
+    ...fields,
+    $path: `${kindFolders[kind]}/${name}.md`,
+    $kind: kind,
+    $body: body,
+    $hash: null,
+  };
   return [record.$path, serializeEntry(record as EntryRecord).text];
 }
 

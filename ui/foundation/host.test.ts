@@ -33,7 +33,9 @@ describe("the web view host", () => {
     const postMessage = vi.fn(() => new Promise<unknown>(() => {}));
     vi.stubGlobal("window", fakeWindow(postMessage));
     const unsendable = { path: "a.md", text: String } as unknown as File;
-    await expect(write("t", [unsendable])).rejects.toBe("invalid args for command `write`: a function at `files[0].text` cannot be sent");
+    await expect(write("t", [unsendable])).rejects.toBe(
+      "invalid args for command `write`: a function at `files[0].text` cannot be sent",
+    );
     expect(postMessage).not.toHaveBeenCalled();
   });
 
@@ -54,7 +56,10 @@ describe("the web view host", () => {
     ["true", false],
     [undefined, false],
   ])("desktopHost %j means inside the desktop host: %s", (marker, inside) => {
-    vi.stubGlobal("window", fakeWindow(async () => null, marker));
+    vi.stubGlobal(
+      "window",
+      fakeWindow(async () => null, marker),
+    );
     expect(inDesktopHost()).toBe(inside);
   });
 });
@@ -67,9 +72,17 @@ describe("each command", () => {
   it.each<[string, (bridge: Bridge) => Promise<unknown>, Record<string, unknown>]>([
     ["choose", (b) => b.choose("resume"), { mode: "resume" }],
     ["load", (b) => b.load("T"), { token: "T", paths: [] }],
-    ["changed", (b) => b.changed("T", ["Дни/2026-03-02.md", "Дела/a.md"]), { token: "T", paths: ["Дни/2026-03-02.md", "Дела/a.md"] }],
+    [
+      "changed",
+      (b) => b.changed("T", ["Дни/2026-03-02.md", "Дела/a.md"]),
+      { token: "T", paths: ["Дни/2026-03-02.md", "Дела/a.md"] },
+    ],
     ["write", (b) => b.write("T", [file]), { token: "T", files: [file] }],
-    ["history", (b) => b.history("T", "0b7e2a52-3f1d-4c5e-9a6b-1c2d3e4f5a6b"), { token: "T", id: "0b7e2a52-3f1d-4c5e-9a6b-1c2d3e4f5a6b" }],
+    [
+      "history",
+      (b) => b.history("T", "0b7e2a52-3f1d-4c5e-9a6b-1c2d3e4f5a6b"),
+      { token: "T", id: "0b7e2a52-3f1d-4c5e-9a6b-1c2d3e4f5a6b" },
+    ],
     ["pick", (b) => b.pick("T", true), { token: "T", note: true }],
     ["show", (b) => b.show("T", false), { token: "T", attachments: false }],
     ["link", (b) => b.link(3), { index: 3 }],

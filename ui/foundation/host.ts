@@ -36,7 +36,9 @@ const webViewHost: Host = {
   invoke(cmd, args) {
     return new Promise((resolve, reject) => {
       try {
-        window.webkit!.messageHandlers.ipc.postMessage({ cmd, args }).then(resolve, (error) => reject(errorText(error)));
+        window
+          .webkit!.messageHandlers.ipc.postMessage({ cmd, args })
+          .then(resolve, (error) => reject(errorText(error)));
       } catch (error) {
         reject(errorText(error));
       }

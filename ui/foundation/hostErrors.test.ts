@@ -9,7 +9,11 @@ describe("what the user reads of a host error", () => {
     ["a write conflict, by its prefix", "conflict Дела/a.md", conflict],
     ["the bare word", "conflict", conflict],
     ["a conflict thrown as an Error", new Error("conflict Дни/2026-03-02.md"), conflict],
-    ["a system error, as it came", "No such file or directory (os error 2)", { text: "No such file or directory (os error 2)" }],
+    [
+      "a system error, as it came",
+      "No such file or directory (os error 2)",
+      { text: "No such file or directory (os error 2)" },
+    ],
     ["the word elsewhere than at the start", "write: conflict Дела/a.md", { text: "write: conflict Дела/a.md" }],
     ["another letter case", "Conflict Дела/a.md", { text: "Conflict Дела/a.md" }],
     ["a guard refusal", "changed", { text: "changed" }],

@@ -28,8 +28,22 @@ export function keyName(press: Pick<KeyPress, "code" | "key">): string {
   return press.key;
 }
 
-const always: Record<string, Shortcut> = { ",": "settings", o: "open", "+": "bigger", "=": "bigger", "-": "smaller", "0": "normal" };
-const withJournal: Record<string, Shortcut> = { n: "quick", k: "search", r: "refresh", "1": "today", "2": "inbox", "3": "week" };
+const always: Record<string, Shortcut> = {
+  ",": "settings",
+  o: "open",
+  "+": "bigger",
+  "=": "bigger",
+  "-": "smaller",
+  "0": "normal",
+};
+const withJournal: Record<string, Shortcut> = {
+  n: "quick",
+  k: "search",
+  r: "refresh",
+  "1": "today",
+  "2": "inbox",
+  "3": "week",
+};
 
 /**
  * What a Ctrl shortcut asks for: `matched` says whether the key is one of ours (its default

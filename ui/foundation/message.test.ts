@@ -47,7 +47,11 @@ describe("notices and errors follow the language", () => {
     ],
     [
       "a write conflict inside a sheet",
-      (s) => (s.openSheet("edit", stored(s)), s.fake.edit(task[0], task[1] + "outside"), s.saveBatch([{ ...stored(s), done: "yes" }])),
+      (s) => (
+        s.openSheet("edit", stored(s)),
+        s.fake.edit(task[0], task[1] + "outside"),
+        s.saveBatch([{ ...stored(s), done: "yes" }])
+      ),
       ["", conflict],
       ["", conflictEn],
     ],
@@ -63,7 +67,12 @@ describe("notices and errors follow the language", () => {
       ["Откройте приложение для компьютера", ""],
       ["Open the desktop app", ""],
     ],
-    ["a system error from the host, shown as it came", (s) => s.reportError(missing), [missing, missing], [missing, missing]],
+    [
+      "a system error from the host, shown as it came",
+      (s) => s.reportError(missing),
+      [missing, missing],
+      [missing, missing],
+    ],
   ])("%s", async (_name, act, russian, english) => {
     const s = await opened([task, ...priorities]);
     await act(s);

@@ -20,7 +20,8 @@ function openingBatch(mode: OpenMode, records: readonly EntryRecord[]): EntryRec
     batch.push(anchorEntry(weekStart(view.today)));
   }
   if (prefs.autoArchive) {
-    for (const record of records) if (isOldInboxItem(record, view.today)) batch.push({ ...record, archived: flagText(true) });
+    for (const record of records)
+      if (isOldInboxItem(record, view.today)) batch.push({ ...record, archived: flagText(true) });
   }
   return batch;
 }

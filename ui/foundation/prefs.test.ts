@@ -24,7 +24,11 @@ describe("readPrefs", () => {
   it.each<[string, string | null, object]>([
     ["nothing stored", null, defaults],
     ["a record without updates gets the default", '{"size":16}', { ...defaults, size: 16 }],
-    ["stored values are used as they are", '{"size":40,"width":9,"lang":"ru","theme":"sepia"}', { ...defaults, size: 40, width: 9, theme: "sepia" }],
+    [
+      "stored values are used as they are",
+      '{"size":40,"width":9,"lang":"ru","theme":"sepia"}',
+      { ...defaults, size: 40, width: 9, theme: "sepia" },
+    ],
     ["unknown keys are kept", '{"future":[1]}', { ...defaults, future: [1] }],
     ["a stored language wins over the system's", '{"lang":"en"}', { ...defaults, lang: "en" }],
     ["text that is no JSON", "{size:", defaults],
@@ -69,7 +73,13 @@ describe("the preferences of this page", () => {
     setPref("motion", false);
     setPref("width", 250);
     expect(prefs.width).toBe(250);
-    expect(JSON.parse(page.storage.get("prefs")!)).toMatchObject({ future: "kept", size: 20, motion: false, width: 250, updates: true });
+    expect(JSON.parse(page.storage.get("prefs")!)).toMatchObject({
+      future: "kept",
+      size: 20,
+      motion: false,
+      width: 250,
+      updates: true,
+    });
     setPref("lang", "en");
     expect(page.attributes.get("lang")).toBe("en");
   });

@@ -17,7 +17,8 @@ function applyPartial(paths: readonly string[], returned: EntryRecord[]): void {
   const requested = new Set(paths);
   const fresh = new Map(returned.map((record) => [record.$path, record]));
   const held = session.records.filter((record) => requested.has(record.$path));
-  if (held.length === returned.length && held.every((record) => fresh.get(record.$path)?.$hash === record.$hash)) return;
+  if (held.length === returned.length && held.every((record) => fresh.get(record.$path)?.$hash === record.$hash))
+    return;
   const kept = session.records.filter((record) => !requested.has(record.$path) || fresh.has(record.$path));
   session.records = mergeEntries(kept, returned);
 }

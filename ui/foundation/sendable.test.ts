@@ -38,16 +38,32 @@ describe("arguments the bridge cannot carry", () => {
     ["an infinity", { index: [1, -Infinity] }, "-Infinity at `index[1]`"],
     ["undefined in an array, which JSON turns into null", { paths: ["a", undefined] }, "undefined at `paths[1]`"],
     ["a hole in an array", { paths: ["a", , "b"] }, "undefined at `paths[1]`"],
-    ["a platform object such as a DOM node", { files: [new EventTarget()] }, "an instance of EventTarget at `files[0]`"],
+    [
+      "a platform object such as a DOM node",
+      { files: [new EventTarget()] },
+      "an instance of EventTarget at `files[0]`",
+    ],
     ["a date, which JSON turns into text", { when: new Date(0) }, "an instance of Date at `when`"],
     ["a map, which JSON turns into {}", { paths: new Map() }, "an instance of Map at `paths`"],
     ["an instance of a class of ours", { record: new Draft() }, "an instance of Draft at `record`"],
-    ["an object whose prototype has no constructor", { a: Object.create(Object.create(null)) }, "an object that is not plain at `a`"],
+    [
+      "an object whose prototype has no constructor",
+      { a: Object.create(Object.create(null)) },
+      "an object that is not plain at `a`",
+    ],
     ["a key that is not a name", { files: { "Дела/a b.md": () => 1 } }, 'a function at `files["Дела/a b.md"]`'],
     ["an object inside itself", { batch: { loop } }, "a cycle at `batch.loop.self`"],
     ["an array inside itself", { paths: ring }, "a cycle at `paths[1][0]`"],
-    [`containers nested ${maxDepth + 1} levels deep`, { token: "t", paths: nested(maxDepth) }, `nesting deeper than ${maxDepth} levels in \`paths\``],
-    ["containers nested 100,000 levels deep", { paths: nested(100_000) }, `nesting deeper than ${maxDepth} levels in \`paths\``],
+    [
+      `containers nested ${maxDepth + 1} levels deep`,
+      { token: "t", paths: nested(maxDepth) },
+      `nesting deeper than ${maxDepth} levels in \`paths\``,
+    ],
+    [
+      "containers nested 100,000 levels deep",
+      { paths: nested(100_000) },
+      `nesting deeper than ${maxDepth} levels in \`paths\``,
+    ],
     ["the first of several faults", { a: [1, () => 1], b: Symbol() }, "a function at `a[1]`"],
   ])("%s", (_name, args, problem) => {
     expect(unsendable(args)).toBe(problem);

@@ -88,8 +88,11 @@ export function unsendable(args: Record<string, unknown>): string {
     open.add(value);
     stack.push({ leave: value });
     const record = value as Record<string, unknown>;
-    const keys: (string | number)[] = Array.isArray(value) ? Array.from(value, (_, index) => index) : Object.keys(value);
-    for (let i = keys.length - 1; i >= 0; i--) stack.push({ value: record[keys[i]], key: keys[i], parent: frame, depth: depth + 1 });
+    const keys: (string | number)[] = Array.isArray(value)
+      ? Array.from(value, (_, index) => index)
+      : Object.keys(value);
+    for (let i = keys.length - 1; i >= 0; i--)
+      stack.push({ value: record[keys[i]], key: keys[i], parent: frame, depth: depth + 1 });
   }
   return "";
 }

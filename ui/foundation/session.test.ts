@@ -54,7 +54,12 @@ describe("opening a journal", () => {
     const [written] = s.fake.calls[1].args.files as { path: string; hash: string | null }[];
     expect(written).toMatchObject({ path: "Сезоны/Начало.md", hash: null });
     expect(s.session.records).toMatchObject([{ title: "Начало сезонов", date: "2026-03-02", $hash: "hash-1" }]);
-    expect([s.session.path, s.session.token, s.shown(s.view.notice), s.view.sheet]).toEqual(["/home/u/Дневник", "T1", "Сохранено", ""]);
+    expect([s.session.path, s.session.token, s.shown(s.view.notice), s.view.sheet]).toEqual([
+      "/home/u/Дневник",
+      "T1",
+      "Сохранено",
+      "",
+    ]);
   });
 
   it.each<[string, Iterable<[string, string]>, number]>([
@@ -140,7 +145,10 @@ describe("change events", () => {
     ["an empty list", 0, "load"],
   ])("%s bring one %s", async (_name, count, command) => {
     const s = await opened([taskA]);
-    s.fake.emit("T1", Array.from({ length: count }, (_, i) => `Дела/${i}.md`));
+    s.fake.emit(
+      "T1",
+      Array.from({ length: count }, (_, i) => `Дела/${i}.md`),
+    );
     await vi.advanceTimersByTimeAsync(250);
     expect(s.fake.commands().slice(1)).toEqual([command]);
   });
@@ -201,7 +209,10 @@ describe("refreshing", () => {
     expect(s.fake.commands()).toEqual(["choose", "load", "write", "load"]);
     s.fake.release();
     await vi.advanceTimersByTimeAsync(0);
-    expect(record(s.session.records, taskA[0])).toMatchObject({ title: "saved", $hash: s.fake.disk.get(taskA[0])!.hash });
+    expect(record(s.session.records, taskA[0])).toMatchObject({
+      title: "saved",
+      $hash: s.fake.disk.get(taskA[0])!.hash,
+    });
   });
 
   it("collapses requests made while busy or refreshing into one full reload afterwards", async () => {
@@ -252,9 +263,18 @@ describe("saving", () => {
   });
 
   it.each<[string, (s: Awaited<ReturnType<typeof opened>>) => Promise<unknown>]>([
-    ["a created record", (s) => s.saveBatch([{ ...record(s.session.records, taskA[0]), $path: "Дела/new.md", $hash: null }], true)],
+    [
+      "a created record",
+      (s) => s.saveBatch([{ ...record(s.session.records, taskA[0]), $path: "Дела/new.md", $hash: null }], true),
+    ],
     ["a save that is not undoable", (s) => s.saveBatch([{ ...record(s.session.records, taskA[0]), done: "yes" }])],
-    ["the notice expiring", async (s) => (await s.saveBatch([{ ...record(s.session.records, taskA[0]), done: "yes" }], true), vi.advanceTimersByTime(5500))],
+    [
+      "the notice expiring",
+      async (s) => (
+        await s.saveBatch([{ ...record(s.session.records, taskA[0]), done: "yes" }], true),
+        vi.advanceTimersByTime(5500)
+      ),
+    ],
   ])("nothing is left to undo after %s", async (_name, act) => {
     const s = await opened([taskA]);
     await act(s);
@@ -282,7 +302,9 @@ describe("saving", () => {
 
 describe("sample mode", () => {
   const sampleTask = (today: string) =>
-    [{ uid: "S", title: "Пример", date: today, $path: "Дела/S.md", $kind: "task", $body: "", $hash: "s" }] as EntryRecord[];
+    [
+      { uid: "S", title: "Пример", date: today, $path: "Дела/S.md", $kind: "task", $body: "", $hash: "s" },
+    ] as EntryRecord[];
 
   it("parks the real journal, saves in memory only and comes back with a reload", async () => {
     const s = await opened([taskA]);
@@ -290,7 +312,14 @@ describe("sample mode", () => {
     s.plan.intent = "задумка";
     s.navigate("inbox");
     s.enterSample(3, "projects", sampleTask);
-    expect([s.session.sample, s.session.token, s.session.path, s.view.page, s.view.day, s.view.morePages]).toEqual([true, "", "", "projects", "2026-03-04", true]);
+    expect([s.session.sample, s.session.token, s.session.path, s.view.page, s.view.day, s.view.morePages]).toEqual([
+      true,
+      "",
+      "",
+      "projects",
+      "2026-03-04",
+      true,
+    ]);
     expect(s.session.records.map((r) => r.uid)).toEqual(["S"]);
 
     const [sample] = s.session.records;

@@ -3,7 +3,12 @@ import { tickClock, type ClockView } from "./clock";
 import { draggedWidth, steppedWidth } from "./divider";
 import { keyName, resized, shortcutOf, type KeyPress } from "./keys";
 
-const press = (code: string, key: string, ctrlKey = true, shiftKey = false): KeyPress => ({ code, key, ctrlKey, shiftKey });
+const press = (code: string, key: string, ctrlKey = true, shiftKey = false): KeyPress => ({
+  code,
+  key,
+  ctrlKey,
+  shiftKey,
+});
 
 describe("shortcuts by physical key", () => {
   it.each([
@@ -29,7 +34,11 @@ describe("shortcuts by physical key", () => {
   });
 
   it("names keys by letter, comma or character", () => {
-    expect([keyName(press("KeyZ", "я")), keyName(press("Comma", "б")), keyName(press("Digit2", "\""))]).toEqual(["z", ",", "\""]);
+    expect([keyName(press("KeyZ", "я")), keyName(press("Comma", "б")), keyName(press("Digit2", '"'))]).toEqual([
+      "z",
+      ",",
+      '"',
+    ]);
   });
 
   it.each([

@@ -38,7 +38,13 @@ describe("closeDay", () => {
   ];
 
   it.each<[string, Record<string, string>, string[], Record<string, string>, string[]]>([
-    ["first close counts the priorities", { planned: "yes" }, [], { closed: "yes", planned: "", mainCount: "2", mainDone: "1" }, []],
+    [
+      "first close counts the priorities",
+      { planned: "yes" },
+      [],
+      { closed: "yes", planned: "", mainCount: "2", mainDone: "1" },
+      [],
+    ],
     [
       "closing again keeps the counts",
       { closed: "yes", mainCount: "3", mainDone: "3" },

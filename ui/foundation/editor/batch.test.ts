@@ -12,8 +12,18 @@ const noGoal = { text: "", kind: "season" as const, keys };
 describe("saving a task from the editor", () => {
   const stored = entry("task", { date: "2026-03-02", main: "yes", moves: "1" });
   it.each<[string, EntryRecord | undefined, Record<string, string>, Record<string, string>]>([
-    ["moved later: one move more, star cleared", stored, { date: "2026-03-05" }, { date: "2026-03-05", moves: "2", main: "" }],
-    ["moved earlier: no move, star cleared", stored, { date: "2026-03-01" }, { date: "2026-03-01", moves: "1", main: "" }],
+    [
+      "moved later: one move more, star cleared",
+      stored,
+      { date: "2026-03-05" },
+      { date: "2026-03-05", moves: "2", main: "" },
+    ],
+    [
+      "moved earlier: no move, star cleared",
+      stored,
+      { date: "2026-03-01" },
+      { date: "2026-03-01", moves: "1", main: "" },
+    ],
     ["date cleared: no move, star cleared", stored, { date: "" }, { date: "", moves: "1", main: "" }],
     ["same date: the star stays", stored, {}, { date: "2026-03-02", moves: "1", main: "yes" }],
     ["done and moved later: not counted", { ...stored, done: "yes" }, { date: "2026-03-09" }, { moves: "1", main: "" }],

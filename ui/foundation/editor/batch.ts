@@ -31,12 +31,21 @@ export interface NewGoal {
 }
 
 /** What the editor's save writes: a goal created with its project goes first. */
-export function editorBatch(sheet: EntryRecord, stored: EntryRecord | undefined, stop: string, goal: NewGoal): EntryRecord[] | null {
+export function editorBatch(
+  sheet: EntryRecord,
+  stored: EntryRecord | undefined,
+  stop: string,
+  goal: NewGoal,
+): EntryRecord[] | null {
   const record = editedRecord(sheet, stored, stop);
   if (!record) return null;
   const title = goal.text.trim();
   if (record.$kind !== "project" || !title) return [record];
-  const created: EntryRecord = { ...newEntry("goal", title), period: kindFolders[goal.kind], date: goal.keys[goal.kind] };
+  const created: EntryRecord = {
+    ...newEntry("goal", title),
+    period: kindFolders[goal.kind],
+    date: goal.keys[goal.kind],
+  };
   record.goal = created.uid;
   return [created, record];
 }

@@ -13,12 +13,15 @@ const conflictMessage = "Файл изменён или перемещён вн�
 async function opened(files: [string, string][], answers: Record<string, () => unknown> = {}) {
   vi.resetModules();
   const fake = fakeHost(files);
-  const host = { ...fake.host, invoke: (cmd: string, args: Record<string, unknown>) => {
-    const answer = answers[cmd];
-    if (!answer) return fake.host.invoke(cmd, args);
-    fake.calls.push({ cmd, args });
-    return new Promise((resolve) => resolve(answer()));
-  } };
+  const host = {
+    ...fake.host,
+    invoke: (cmd: string, args: Record<string, unknown>) => {
+      const answer = answers[cmd];
+      if (!answer) return fake.host.invoke(cmd, args);
+      fake.calls.push({ cmd, args });
+      return new Promise((resolve) => resolve(answer()));
+    },
+  };
   (await import("../host")).setHost(host);
   const s = {
     ...(await import("../session.svelte")),
@@ -68,7 +71,11 @@ describe("saving from the editor", () => {
     const outside = noteText.replace("первая", "чужая правка");
     s.fake.edit(notePath, outside);
     await s.saveEditor();
-    expect([s.view.sheet, s.shown(s.view.error), s.view.record!.$body]).toEqual(["edit", conflictMessage, "моя правка"]);
+    expect([s.view.sheet, s.shown(s.view.error), s.view.record!.$body]).toEqual([
+      "edit",
+      conflictMessage,
+      "моя правка",
+    ]);
     expect(s.fake.disk.get(notePath)!.text).toBe(outside);
   });
 
@@ -104,7 +111,9 @@ describe("attachments", () => {
     s.openEditor(s.find(notePath));
     await s.attachFile();
     expect(s.fake.calls.at(-1)).toEqual({ cmd: "pick", args: { token: "T1", note: false } });
-    expect(s.view.record!.$body).toBe("первая\n[План (1).pdf](../Вложения/0a1b2c3d4e-%D0%9F%D0%BB%D0%B0%D0%BD%20(1).pdf)\n");
+    expect(s.view.record!.$body).toBe(
+      "первая\n[План (1).pdf](../Вложения/0a1b2c3d4e-%D0%9F%D0%BB%D0%B0%D0%BD%20(1).pdf)\n",
+    );
     expect(s.fake.disk.get(notePath)!.text).toBe(noteText);
   });
 
@@ -124,14 +133,20 @@ describe("version history", () => {
     const older = noteText.replace("первая", "нулевая");
     const foreign = noteText.replace(uid, "11111111-2222-4333-8444-555555555555");
     const s = await opened([[notePath, noteText]], {
-      history: () => [version("1772442000000-b.md", older), version("1772441000000-a.md", "broken"), version("1772440000000-c.md", foreign)],
+      history: () => [
+        version("1772442000000-b.md", older),
+        version("1772441000000-a.md", "broken"),
+        version("1772440000000-c.md", foreign),
+      ],
     });
     s.openEditor(s.find(notePath));
     s.view.record!.$body = "несохранённое";
     await s.openHistory();
     expect(s.fake.calls.at(-1)).toEqual({ cmd: "history", args: { token: "T1", id: uid } });
     expect(s.view.sheet).toBe("history");
-    expect(s.editor.versions.map((v) => [v.stamp, v.record.$body, v.record.$path])).toEqual([["1772442000000-b.md", "нулевая", notePath]]);
+    expect(s.editor.versions.map((v) => [v.stamp, v.record.$body, v.record.$path])).toEqual([
+      ["1772442000000-b.md", "нулевая", notePath],
+    ]);
 
     s.backToEditor();
     expect([s.view.sheet, s.view.record!.$body]).toEqual(["edit", "несохранённое"]);

@@ -16,7 +16,9 @@ export function preview(record: EntryRecord): string {
   if (record.review) return record.review;
   if (record.toSelf) return record.toSelf;
   // Counted in characters, so a cut never splits a letter written as two code units.
-  return Array.from(record.$body ?? "").slice(0, previewLength).join("");
+  return Array.from(record.$body ?? "")
+    .slice(0, previewLength)
+    .join("");
 }
 
 /** An active day opens on the Today page; everything else, archived days too, in the editor. */

@@ -10,7 +10,10 @@ function searchText(record: EntryRecord): string {
   let text = texts.get(record);
   if (text === undefined) {
     const fields = [record.title, record.$body, record.date, record.review, record.toSelf, record.person];
-    text = fields.map((value) => value ?? "").join(" ").toLowerCase();
+    text = fields
+      .map((value) => value ?? "")
+      .join(" ")
+      .toLowerCase();
     texts.set(record, text);
   }
   return text;

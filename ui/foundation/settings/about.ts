@@ -2,7 +2,13 @@ import { link } from "../host";
 import { reportError } from "../report";
 
 /** Labels of the host's five fixed addresses, by their index. */
-export const aboutLinks: readonly string[] = ["lumeth.invalid/day", "lumeth.invalid", "Telegram", "LinkedIn", "File over app · Steph Ango"];
+export const aboutLinks: readonly string[] = [
+  "lumeth.invalid/day",
+  "lumeth.invalid",
+  "Telegram",
+  "LinkedIn",
+  "File over app · Steph Ango",
+];
 
 export async function openLink(index: number): Promise<void> {
   try {

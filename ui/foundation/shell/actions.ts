@@ -46,4 +46,3 @@ export function runShortcut(action: Shortcut): void {
       return openEvening();
   }
 }
-
