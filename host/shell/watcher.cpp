@@ -111,10 +111,7 @@ class InotifyWatcher final : public Watcher {
     alignas(inotify_event) char buffer[64 * 1024];
     pollfd fds[2] = {{inotify_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
     for (;;) {
-      if (poll(fds, 2, -1) < 0) {
-        if (errno == EINTR) continue;
-        return report_error();
-      }
+      if (os::retry([&] { return poll(fds, 2, -1); }) < 0) return report_error();
       if (fds[1].revents != 0) return;
       if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return report_error();
       const ssize_t length = read(inotify_.get(), buffer, sizeof buffer);

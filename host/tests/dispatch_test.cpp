@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quiet_host.hpp"
 #include "scripted_chooser.hpp"
 #include "temp_folder.hpp"
 
@@ -14,11 +15,7 @@ using host::json;
 struct Dispatch : ::testing::Test {
   TempFolder place;
   ScriptedChooser chooser;
-  host::Host app{{},
-                 chooser,
-                 place.root / "data",
-                 [](const std::string&, const json&) {},
-                 [](const std::string&) -> Result<void> { return {}; }};
+  host::Host app = quiet_host(chooser, place.root / "data");
   int blocking = 0;
 
   // Runs the call; worker commands are counted and run inline.

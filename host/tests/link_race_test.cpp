@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "commands.hpp"
+#include "quiet_host.hpp"
 #include "scripted_chooser.hpp"
 #include "temp_folder.hpp"
 
@@ -43,11 +44,7 @@ class Swapper {
 struct LinkRace : ::testing::Test {
   TempFolder place;
   ScriptedChooser chooser;
-  host::Host app{{},
-                 chooser,
-                 place.root / "data",
-                 [](const std::string&, const json&) {},
-                 [](const std::string&) -> Result<void> { return {}; }};
+  host::Host app = quiet_host(chooser, place.root / "data");
   const fs::path journal = place.root / "journal";
   const std::string secret = entry_text(entry_id, "a text outside the journal\n");
 

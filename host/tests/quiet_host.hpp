@@ -1,0 +1,15 @@
+#pragma once
+// A host for command tests: answers from a scripted chooser, keeps its data in one folder,
+// drops every event and opens nothing.
+#include <filesystem>
+
+#include "commands.hpp"
+#include "scripted_chooser.hpp"
+
+inline host::Host quiet_host(ScriptedChooser& chooser, const std::filesystem::path& data) {
+  return host::Host{{},
+                    chooser,
+                    data,
+                    [](const std::string&, const host::json&) {},
+                    [](const std::string&) -> Result<void> { return {}; }};
+}
