@@ -40,6 +40,14 @@ test("unknown names and bad arguments get the bridge's own errors", async () => 
   assert.deepEqual(await s.invoke("load", { token: "x" }), { err: "closed" });
 });
 
+test("results cross the bridge as their JSON text", async () => {
+  const raw = await app.session.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     window.webkit.messageHandlers.ipc.postMessage({cmd: "choose", args: {mode: "close"}}).then(done, (e) => done(String(e)));`,
+  );
+  assert.equal(raw, "null");
+});
+
 test("the page can reach no network address", async () => {
   let hits = 0;
   const server = http.createServer((req, res) => {

@@ -11,6 +11,7 @@
 #include "changes.hpp"
 #include "config.hpp"
 #include "history.hpp"
+#include "json_text.hpp"
 #include "save.hpp"
 #include "sweep.hpp"
 #include "uuid.hpp"
@@ -20,6 +21,17 @@ namespace host {
 namespace {
 
 constexpr const char* state_file = "journal.json";
+constexpr const char* null_text = "null";
+
+// ["first", "second"]
+std::string pair_text(std::string_view first, std::string_view second) {
+  std::string out = "[";
+  append_json_string(out, first);
+  out += ',';
+  append_json_string(out, second);
+  out += ']';
+  return out;
+}
 
 Result<void> make_folders(const fs::path& path) {
   std::error_code code;
@@ -63,7 +75,7 @@ Result<void> write_state(const fs::path& folder, const std::string& text) {
   return os::sync(dir->get());
 }
 
-Result<json> open_folder(Host& host, const fs::path& chosen) {
+Answer open_folder(Host& host, const fs::path& chosen) {
   std::error_code code;
   const fs::path root = fs::canonical(chosen, code);
   if (code) return fail(vault::err(code));
@@ -102,21 +114,27 @@ Result<json> open_folder(Host& host, const fs::path& chosen) {
   }
   if (auto saved = write_state(host.data_dir, remembered); !saved) return fail(saved.error());
 
-  json session = {{"files", vault::to_json(*files)}, {"path", root.string()}, {"token", journal.token}};
+  std::string session = "{\"files\":";
+  append_files(session, *files);
+  session += ",\"path\":";
+  append_json_string(session, root.string());
+  session += ",\"token\":";
+  append_json_string(session, journal.token);
+  session += '}';
   if (auto replaced = host.journal.replace(std::move(journal)); !replaced) return fail(replaced.error());
   return session;
 }
 
 }  // namespace
 
-Result<json> select_folder(Host& host, std::string_view mode) {
+Answer select_folder(Host& host, std::string_view mode) {
   if (auto made = make_folders(host.data_dir); !made) return fail(made.error());
   const fs::path state = host.data_dir / state_file;
 
   if (mode == "open" || mode == "new") {
     auto chosen = host.chooser.folder();
     if (!chosen) return fail(chosen.error());
-    if (!*chosen) return json(nullptr);
+    if (!*chosen) return null_text;
     if (mode == "open") return open_folder(host, **chosen);
     const fs::path fresh = new_journal_name(**chosen);
     if (::mkdir(fresh.c_str(), 0777) != 0) return fail(vault::err(errno));
@@ -124,7 +142,7 @@ Result<json> select_folder(Host& host, std::string_view mode) {
   }
   if (mode == "resume") {
     std::error_code code;
-    if (!fs::is_regular_file(state, code)) return json(nullptr);
+    if (!fs::is_regular_file(state, code)) return null_text;
     auto text = read_whole(state);
     if (!text) return fail(text.error());
     std::string remembered;
@@ -138,67 +156,67 @@ Result<json> select_folder(Host& host, std::string_view mode) {
   if (mode == "close") {
     if (exists_no_follow(state) && ::unlink(state.c_str()) != 0) return fail(vault::err(errno));
     if (auto closed = host.journal.replace(std::nullopt); !closed) return fail(closed.error());
-    return json(nullptr);
+    return null_text;
   }
   return fail("mode");
 }
 
-Result<json> load(Host& host, const std::string& token) {
-  return host.journal.db<json>(token, [](const vault::Root& root) -> Result<json> {
+Answer load(Host& host, const std::string& token) {
+  return host.journal.db<std::string>(token, [](const vault::Root& root) -> Answer {
     auto files = vault::scan(root);
     if (!files) return fail(files.error());
-    return vault::to_json(*files);
+    return files_text(*files);
   });
 }
 
-Result<json> changed(Host& host, const std::string& token, const std::vector<std::string>& paths) {
-  return host.journal.db<json>(token, [&](const vault::Root& root) -> Result<json> {
+Answer changed(Host& host, const std::string& token, const std::vector<std::string>& paths) {
+  return host.journal.db<std::string>(token, [&](const vault::Root& root) -> Answer {
     std::vector<vault::File> found;
     for (const auto& rel : paths) {
       auto file = vault::read_entry(root, rel);
       if (!file) return fail(file.error());
       if (*file) found.push_back(std::move(**file));
     }
-    return vault::to_json(found);
+    return files_text(found);
   });
 }
 
-Result<json> write(Host& host, const std::string& token, const std::vector<vault::File>& files) {
-  return host.journal.db<json>(token, [&](const vault::Root& root) -> Result<json> {
+Answer write(Host& host, const std::string& token, const std::vector<vault::File>& files) {
+  return host.journal.db<std::string>(token, [&](const vault::Root& root) -> Answer {
     auto stored = vault::write(root, files);
     if (!stored) return fail(stored.error());
-    return vault::to_json(*stored);
+    return files_text(*stored);
   });
 }
 
-Result<json> history(Host& host, const std::string& token, const std::string& id) {
-  return host.journal.db<json>(token, [&](const vault::Root& root) -> Result<json> {
+Answer history(Host& host, const std::string& token, const std::string& id) {
+  return host.journal.db<std::string>(token, [&](const vault::Root& root) -> Answer {
     auto versions = vault::history(root, id);
     if (!versions) return fail(versions.error());
-    return vault::to_json(*versions);
+    return files_text(*versions);
   });
 }
 
-Result<json> pick(Host& host, const std::string& token, bool note) {
+Answer pick(Host& host, const std::string& token, bool note) {
   auto chosen = host.chooser.file(note);
   if (!chosen) return fail(chosen.error());
-  if (!*chosen) return json(nullptr);
+  if (!*chosen) return null_text;
   const fs::path source = **chosen;
   const std::string name = vault::display_name(source);
   if (note) {
     auto text = vault::read_chosen(source, name);
     if (!text) return fail(text.error());
-    return json::array({name, text->text});
+    return pair_text(name, text->text);
   }
-  return host.journal.db<json>(token, [&](const vault::Root& root) -> Result<json> {
+  return host.journal.db<std::string>(token, [&](const vault::Root& root) -> Answer {
     auto stored = vault::attach(root, source, name);
     if (!stored) return fail(stored.error());
-    return json::array({name, *stored});
+    return pair_text(name, *stored);
   });
 }
 
-Result<json> show(Host& host, const std::string& token, bool attachments) {
-  return host.journal.db<json>(token, [&](const vault::Root& root) -> Result<json> {
+Answer show(Host& host, const std::string& token, bool attachments) {
+  return host.journal.db<std::string>(token, [&](const vault::Root& root) -> Answer {
     fs::path folder = root.path;
     if (attachments) {
       auto found = vault::open_folder(root, vault::attachments_folder);
@@ -207,14 +225,14 @@ Result<json> show(Host& host, const std::string& token, bool attachments) {
       folder /= std::string(vault::attachments_folder);
     }
     if (auto opened = host.open(folder.string()); !opened) return fail(opened.error());
-    return json(nullptr);
+    return null_text;
   });
 }
 
-Result<json> link(Host& host, std::uint64_t index) {
+Answer link(Host& host, std::uint64_t index) {
   if (index >= config::links.size()) return fail("link");
   if (auto opened = host.open(std::string(config::links[index])); !opened) return fail(opened.error());
-  return json(nullptr);
+  return null_text;
 }
 
 }  // namespace host

@@ -1,6 +1,6 @@
 #pragma once
-// The eight host commands. Bodies take plain values and answer JSON or one error string,
-// so they run the same under the window and under the tests.
+// The eight host commands. Bodies take plain values and answer the JSON text of their result
+// or one error string, so they run the same under the window and under the tests.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "answer.hpp"
 #include "result.hpp"
 #include "session.hpp"
 #include "shell/chooser.hpp"
@@ -27,13 +28,13 @@ struct Host {
   std::function<Result<void>(const std::string& target)> open;             // the desktop opener
 };
 
-Result<json> select_folder(Host& host, std::string_view mode);  // "choose"
-Result<json> load(Host& host, const std::string& token);
-Result<json> changed(Host& host, const std::string& token, const std::vector<std::string>& paths);
-Result<json> write(Host& host, const std::string& token, const std::vector<vault::File>& files);
-Result<json> history(Host& host, const std::string& token, const std::string& id);
-Result<json> pick(Host& host, const std::string& token, bool note);
-Result<json> show(Host& host, const std::string& token, bool attachments);
-Result<json> link(Host& host, std::uint64_t index);
+Answer select_folder(Host& host, std::string_view mode);  // "choose"
+Answer load(Host& host, const std::string& token);
+Answer changed(Host& host, const std::string& token, const std::vector<std::string>& paths);
+Answer write(Host& host, const std::string& token, const std::vector<vault::File>& files);
+Answer history(Host& host, const std::string& token, const std::string& id);
+Answer pick(Host& host, const std::string& token, bool note);
+Answer show(Host& host, const std::string& token, bool attachments);
+Answer link(Host& host, std::uint64_t index);
 
 }  // namespace host

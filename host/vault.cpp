@@ -257,20 +257,6 @@ bool portable(std::string_view component) {
   return !has_forbidden_character(component) && !is_device_name(component);
 }
 
-nlohmann::ordered_json to_json(const File& file) {
-  nlohmann::ordered_json out = nlohmann::ordered_json::object();
-  out["path"] = file.path;
-  out["text"] = file.text;
-  out["hash"] = file.hash && !file.hash->empty() ? nlohmann::ordered_json(*file.hash) : nlohmann::ordered_json(nullptr);
-  return out;
-}
-
-nlohmann::ordered_json to_json(const std::vector<File>& files) {
-  nlohmann::ordered_json out = nlohmann::ordered_json::array();
-  for (const auto& file : files) out.push_back(to_json(file));
-  return out;
-}
-
 Result<File> file_from_json(const nlohmann::ordered_json& value) {
   if (!value.is_object()) return fail("invalid file record: expected an object");
   File file;

@@ -31,8 +31,6 @@ struct File {
   std::optional<std::string> hash;
 };
 
-nlohmann::ordered_json to_json(const File& file);
-nlohmann::ordered_json to_json(const std::vector<File>& files);
 // Reads "path" and "text" (required strings) and "hash" (string, null or missing).
 Result<File> file_from_json(const nlohmann::ordered_json& value);
 

@@ -129,14 +129,18 @@ class Session {
   }
 
   // Calls a host command through the page's bridge: {ok: result} or {err: message}.
-  invoke(cmd, args) {
-    return this.executeAsync(
+  // Calls a host command through the page's bridge. The host answers with the result's JSON
+  // text, which is parsed here as the UI parses it.
+  async invoke(cmd, args) {
+    const answer = await this.executeAsync(
       `const done = arguments[arguments.length - 1];
        window.webkit.messageHandlers.ipc.postMessage({cmd: arguments[0], args: arguments[1]})
          .then((ok) => done({ok}), (e) => done({err: e instanceof Error ? e.message : String(e)}));`,
       cmd,
       args,
     );
+    if ("ok" in answer && typeof answer.ok === "string") return { ok: JSON.parse(answer.ok) };
+    return answer;
   }
 
   // Waits until a page script (or a test-side function) answers something truthy.

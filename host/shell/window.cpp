@@ -61,8 +61,9 @@ void answer(WebKitScriptMessageReply* taken_reply, JSCContext* taken_context, co
   g_autoptr(WebKitScriptMessageReply) reply = taken_reply;
   g_autoptr(JSCContext) context = taken_context;
   if (result) {
-    const std::string text = result->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    g_autoptr(JSCValue) value = jsc_value_new_from_json(context, text.c_str());
+    // The page parses the text itself: one string crosses to the web process instead of an
+    // object the host would have to build and the bridge to serialise.
+    g_autoptr(JSCValue) value = jsc_value_new_string(context, result->c_str());
     webkit_script_message_reply_return_value(reply, value);
   } else {
     webkit_script_message_reply_return_error_message(reply, result.error().c_str());

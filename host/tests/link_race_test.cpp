@@ -51,7 +51,7 @@ struct LinkRace : ::testing::Test {
   std::string open() {
     fs::create_directories(journal);
     chooser.answers.push_back(journal);
-    auto session = host::select_folder(app, "open");
+    auto session = parsed(host::select_folder(app, "open"));
     EXPECT_TRUE(session) << session.error();
     return session ? (*session)["token"].get<std::string>() : "";
   }
@@ -72,16 +72,16 @@ TEST_F(LinkRace, AnEntryOrVersionSwappedForALinkIsNeverFollowed) {
     const Swapper version(journal / "История" / upper_id / "1700000000000-x.md",
                           journal / "История" / upper_id / "x.link");
     for (int i = 0; i < rounds; ++i) {
-      if (auto found = host::changed(app, token, {"Дни/x.md"});
+      if (auto found = parsed(host::changed(app, token, {"Дни/x.md"}));
           found && found->size() == 1 && (*found)[0]["text"] == secret)
         ++leaked;
-      if (auto versions = host::history(app, token, entry_id)) {
+      if (auto versions = parsed(host::history(app, token, entry_id))) {
         for (const auto& version : *versions) leaked += version["text"] == secret;
       }
       // A save that believes the outside text is the entry's must never get to replace it.
       const vault::File update{"Дни/x.md", entry_text(entry_id, "saved " + std::to_string(i) + "\n"),
                                vault::hash(secret)};
-      written += host::write(app, token, {update}).has_value();
+      written += parsed(host::write(app, token, {update})).has_value();
     }
   }
   EXPECT_EQ(leaked, 0);
@@ -103,7 +103,7 @@ TEST_F(LinkRace, SavesLandInTheOpenedFolderWhileItsPathIsSwapped) {
     for (int i = 0; i < rounds; ++i) {
       const std::string path = "Дела/" + std::to_string(i) + ".md";
       const std::string id = uuid_lower(random_uuid());
-      if (host::write(app, token, {{path, entry_text(id, "task\n"), std::nullopt}})) confirmed.push_back(path);
+      if (parsed(host::write(app, token, {{path, entry_text(id, "task\n"), std::nullopt}}))) confirmed.push_back(path);
     }
   }
   // The swapper stopped after an even or an odd number of swaps; find the folder either way.

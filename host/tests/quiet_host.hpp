@@ -13,3 +13,9 @@ inline host::Host quiet_host(ScriptedChooser& chooser, const std::filesystem::pa
                     [](const std::string&, const host::json&) {},
                     [](const std::string&) -> Result<void> { return {}; }};
 }
+
+// A command's answer with its JSON text parsed, as the page reads it.
+inline Result<host::json> parsed(const Answer& answer) {
+  if (!answer) return fail(answer.error());
+  return host::json::parse(*answer);
+}

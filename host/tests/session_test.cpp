@@ -11,6 +11,7 @@
 
 #include "commands.hpp"
 #include "in_child.hpp"
+#include "quiet_host.hpp"
 #include "scripted_chooser.hpp"
 #include "temp_folder.hpp"
 
@@ -33,11 +34,14 @@ struct JournalSession : ::testing::Test {
 
   json open(const fs::path& folder, std::string_view mode = "open") {
     chooser.answers.push_back(folder);
-    auto session = host::select_folder(app, mode);
+    auto session = parsed(host::select_folder(app, mode));
     EXPECT_TRUE(session) << session.error();
     return session ? *session : json();
   }
-  std::string error(const Result<json>& result) { return result ? "" : result.error(); }
+  template <class T>
+  std::string error(const Result<T>& result) {
+    return result ? "" : result.error();
+  }
 };
 
 constexpr const char* id = "67E55044-10B1-426F-9247-BB680E5FE0C8";
@@ -57,19 +61,19 @@ TEST_F(JournalSession, NewWithEveryNumberTakenFailsOnTheLastName) {
   fs::create_directories(journals() / "Lumeth Day");
   for (int n = 2; n <= 999; ++n) fs::create_directories(journals() / ("Lumeth Day " + std::to_string(n)));
   chooser.answers.push_back(journals());
-  EXPECT_EQ(error(host::select_folder(app, "new")), "File exists (os error 17)");
+  EXPECT_EQ(error(parsed(host::select_folder(app, "new"))), "File exists (os error 17)");
 }
 
 TEST_F(JournalSession, ChoosingRefusals) {
-  EXPECT_EQ(error(host::select_folder(app, "later")), "mode");
+  EXPECT_EQ(error(parsed(host::select_folder(app, "later"))), "mode");
   chooser.answers.push_back(fs::path("/"));
-  EXPECT_EQ(error(host::select_folder(app, "open")), "path");
+  EXPECT_EQ(error(parsed(host::select_folder(app, "open"))), "path");
   place.put("journals/plain.txt", "x");
   chooser.answers.push_back(journals() / "plain.txt");
-  EXPECT_EQ(error(host::select_folder(app, "open")), "path");
+  EXPECT_EQ(error(parsed(host::select_folder(app, "open"))), "path");
   place.put("journals/bad/Дни/aux.md", entry_text(id, ""));
   chooser.answers.push_back(journals() / "bad");
-  EXPECT_EQ(error(host::select_folder(app, "open")), "path");
+  EXPECT_EQ(error(parsed(host::select_folder(app, "open"))), "path");
   EXPECT_FALSE(fs::exists(place.root / "data/journal.json")) << "a failed opening remembers nothing";
 }
 
@@ -77,77 +81,77 @@ TEST_F(JournalSession, CancelledChooserAnswersNullAndKeepsTheOpenJournal) {
   fs::create_directories(journals() / "a");
   const json first = open(journals() / "a");
   for (const char* mode : {"open", "new"}) {
-    auto answer = host::select_folder(app, mode);
+    auto answer = parsed(host::select_folder(app, mode));
     ASSERT_TRUE(answer);
     EXPECT_TRUE(answer->is_null());
   }
-  EXPECT_TRUE(host::load(app, first["token"]));
+  EXPECT_TRUE(parsed(host::load(app, first["token"])));
 }
 
 TEST_F(JournalSession, ResumeOpensTheRememberedJournalWithANewToken) {
-  auto nothing = host::select_folder(app, "resume");
+  auto nothing = parsed(host::select_folder(app, "resume"));
   ASSERT_TRUE(nothing);
   EXPECT_TRUE(nothing->is_null()) << "first start: no state file";
 
   place.put("journals/a/Дни/2026-03-02.md", entry_text(id, "Утро"));
   const json first = open(journals() / "a");
-  auto again = host::select_folder(app, "resume");
+  auto again = parsed(host::select_folder(app, "resume"));
   ASSERT_TRUE(again) << again.error();
   EXPECT_EQ((*again)["path"], first["path"]);
   EXPECT_NE((*again)["token"], first["token"]);
   EXPECT_EQ((*again)["files"].size(), 1u);
-  EXPECT_EQ(error(host::load(app, first["token"])), "changed");
+  EXPECT_EQ(error(parsed(host::load(app, first["token"]))), "changed");
 }
 
 TEST_F(JournalSession, ResumeOfADeletedFolderFailsAndKeepsTheStateFile) {
   fs::create_directories(journals() / "a");
   open(journals() / "a");
   fs::remove_all(journals() / "a");
-  EXPECT_EQ(error(host::select_folder(app, "resume")), "No such file or directory (os error 2)");
+  EXPECT_EQ(error(parsed(host::select_folder(app, "resume"))), "No such file or directory (os error 2)");
   EXPECT_TRUE(fs::exists(place.root / "data/journal.json"));
   place.put("data/journal.json", "not json");
-  EXPECT_NE(error(host::select_folder(app, "resume")).find("parse error"), std::string::npos);
+  EXPECT_NE(error(parsed(host::select_folder(app, "resume"))).find("parse error"), std::string::npos);
 }
 
 TEST_F(JournalSession, CloseForgetsTheJournalAndIsSafeTwice) {
   fs::create_directories(journals() / "a");
   const json session = open(journals() / "a");
   for (int i = 0; i < 2; ++i) {
-    auto closed = host::select_folder(app, "close");
+    auto closed = parsed(host::select_folder(app, "close"));
     ASSERT_TRUE(closed) << closed.error();
     EXPECT_TRUE(closed->is_null());
   }
   EXPECT_FALSE(fs::exists(place.root / "data/journal.json"));
-  EXPECT_EQ(error(host::load(app, session["token"])), "closed");
+  EXPECT_EQ(error(parsed(host::load(app, session["token"]))), "closed");
 }
 
 TEST_F(JournalSession, GuardStates) {
-  EXPECT_EQ(error(host::load(app, "anything")), "closed");
+  EXPECT_EQ(error(parsed(host::load(app, "anything"))), "closed");
   fs::create_directories(journals() / "a");
   const json session = open(journals() / "a");
   const std::string token = session["token"];
-  EXPECT_EQ(error(host::load(app, token)), "");
+  EXPECT_EQ(error(parsed(host::load(app, token))), "");
   std::string upper = token;
   for (auto& c : upper) c = static_cast<char>(std::toupper(c));
-  EXPECT_EQ(error(host::load(app, upper)), "changed") << "tokens compare exactly";
+  EXPECT_EQ(error(parsed(host::load(app, upper))), "changed") << "tokens compare exactly";
 
   fs::rename(journals() / "a", journals() / "moved");
-  EXPECT_EQ(error(host::load(app, token)), "No such file or directory (os error 2)");
+  EXPECT_EQ(error(parsed(host::load(app, token))), "No such file or directory (os error 2)");
   fs::create_directories(journals() / "a");
-  EXPECT_EQ(error(host::load(app, token)), "changed") << "another folder now has the path";
+  EXPECT_EQ(error(parsed(host::load(app, token))), "changed") << "another folder now has the path";
 }
 
 TEST_F(JournalSession, ChangedAnswersExistingFilesInTheOrderAsked) {
   place.put("journals/a/Дни/2026-03-02.md", entry_text(id, "один"));
   place.put("journals/a/Заметки/n.md", entry_text("0F8D5C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6", "два"));
   const std::string token = open(journals() / "a")["token"];
-  auto asked = host::changed(app, token, {"Заметки/n.md", "Дни/gone.md", "Дни/2026-03-02.md", "Заметки/n.md"});
+  auto asked = parsed(host::changed(app, token, {"Заметки/n.md", "Дни/gone.md", "Дни/2026-03-02.md", "Заметки/n.md"}));
   ASSERT_TRUE(asked) << asked.error();
   std::vector<std::string> paths;
   for (const auto& file : *asked) paths.push_back(file["path"]);
   EXPECT_EQ(paths, (std::vector<std::string>{"Заметки/n.md", "Дни/2026-03-02.md", "Заметки/n.md"}));
-  EXPECT_EQ(error(host::changed(app, token, {"Дни/2026-03-02.md", "Вложения/x.png"})), "path");
-  auto none = host::changed(app, token, {"Дни/gone.md"});
+  EXPECT_EQ(error(parsed(host::changed(app, token, {"Дни/2026-03-02.md", "Вложения/x.png"}))), "path");
+  auto none = parsed(host::changed(app, token, {"Дни/gone.md"}));
   ASSERT_TRUE(none);
   EXPECT_EQ(*none, json::array());
 }
@@ -158,8 +162,8 @@ TEST_F(JournalSession, WorkThatThrowsPoisonsTheLock) {
   auto thrown =
       app.journal.db<json>(token, [](const vault::Root&) -> Result<json> { throw std::runtime_error("boom"); });
   EXPECT_FALSE(thrown);
-  EXPECT_EQ(error(host::load(app, token)), "poisoned lock: another task failed inside");
-  EXPECT_EQ(error(host::select_folder(app, "close")), "poisoned lock: another task failed inside");
+  EXPECT_EQ(error(parsed(host::load(app, token))), "poisoned lock: another task failed inside");
+  EXPECT_EQ(error(parsed(host::select_folder(app, "close"))), "poisoned lock: another task failed inside");
 }
 
 // Running out of memory is about what one command asked for: it fails alone and the session
@@ -170,17 +174,17 @@ TEST_F(JournalSession, OutOfMemoryAndHugeFilesFailOneCommandOnly) {
   const std::string token = open(journals() / "a")["token"];
   auto starved = app.journal.db<json>(token, [](const vault::Root&) -> Result<json> { throw std::bad_alloc(); });
   EXPECT_EQ(error(starved), "Cannot allocate memory (os error 12)");
-  EXPECT_EQ(error(host::load(app, token)), "");
+  EXPECT_EQ(error(parsed(host::load(app, token))), "");
 
   const fs::path huge = journals() / "a/Дни/huge.md";
   { std::ofstream create(huge); }
   fs::resize_file(huge, std::uintmax_t{1} << 40);
-  EXPECT_EQ(error(host::load(app, token)), "File too large (os error 27)");
-  EXPECT_EQ(error(host::changed(app, token, {"Дни/huge.md"})), "File too large (os error 27)");
-  EXPECT_EQ(error(host::select_folder(app, "resume")), "File too large (os error 27)");
+  EXPECT_EQ(error(parsed(host::load(app, token))), "File too large (os error 27)");
+  EXPECT_EQ(error(parsed(host::changed(app, token, {"Дни/huge.md"}))), "File too large (os error 27)");
+  EXPECT_EQ(error(parsed(host::select_folder(app, "resume"))), "File too large (os error 27)");
   fs::remove(huge);
-  EXPECT_EQ(error(host::load(app, token)), "");
-  EXPECT_EQ(error(host::select_folder(app, "resume")), "");
+  EXPECT_EQ(error(parsed(host::load(app, token))), "");
+  EXPECT_EQ(error(parsed(host::select_folder(app, "resume"))), "");
 }
 
 // The state file is replaced whole or not at all: an opening that cannot write the new one
@@ -195,7 +199,7 @@ TEST_F(JournalSession, AFailedStateWriteKeepsTheRememberedJournal) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4, 4};
     setrlimit(RLIMIT_FSIZE, &limit);
-    auto opened = host::select_folder(app, "open");
+    auto opened = parsed(host::select_folder(app, "open"));
     return opened ? std::string("opened") : opened.error();
   });
   EXPECT_EQ(answer, "File too large (os error 27)");
@@ -242,8 +246,8 @@ TEST_F(JournalSession, LinkIndicesAboveFourAreRefused) {
     opened.push_back(target);
     return {};
   };
-  for (std::uint64_t i = 0; i <= 4; ++i) EXPECT_EQ(error(host::link(app, i)), "");
-  EXPECT_EQ(error(host::link(app, 5)), "link");
+  for (std::uint64_t i = 0; i <= 4; ++i) EXPECT_EQ(error(parsed(host::link(app, i))), "");
+  EXPECT_EQ(error(parsed(host::link(app, 5))), "link");
   EXPECT_EQ(opened.size(), 5u);
 }
 

@@ -339,20 +339,7 @@ TEST(VaultErr, SystemErrorsCarryTheirNumber) {
   EXPECT_EQ(vault::err(std::make_error_code(std::errc::is_a_directory)), "Is a directory (os error 21)");
 }
 
-TEST(VaultJson, FileRecordsCrossTheBridge) {
-  const vault::File stored{"Дни/a.md", "текст", vault::hash("текст")};
-  EXPECT_EQ(vault::to_json(stored),
-            nlohmann::ordered_json::parse(R"({"path":"Дни/a.md","text":"текст","hash":")" + *stored.hash + "\"}"));
-  EXPECT_EQ(vault::to_json(vault::File{"Дни/a.md", "", std::nullopt})["hash"], nullptr);
-  EXPECT_EQ(vault::to_json(vault::File{"Дни/a.md", "", ""})["hash"], nullptr);
-  EXPECT_EQ(vault::to_json(std::vector{stored, stored}).size(), 2u);
-
-  const auto parsed = vault::file_from_json(vault::to_json(stored));
-  ASSERT_TRUE(parsed) << parsed.error();
-  EXPECT_EQ(parsed->path, stored.path);
-  EXPECT_EQ(parsed->text, stored.text);
-  EXPECT_EQ(parsed->hash, stored.hash);
-
+TEST(VaultJson, FileRecordsFromThePage) {
   struct Case {
     const char* json;
     const char* error;

@@ -9,11 +9,22 @@ function fakeWindow(postMessage: (message: unknown) => Promise<unknown>, desktop
 describe("the web view host", () => {
   afterEach(() => vi.unstubAllGlobals());
 
-  it("posts the command and resolves with its result", async () => {
-    const postMessage = vi.fn(async () => ({ files: [] }));
+  it.each<[string, unknown]>([
+    ["as a value", [{ path: "Дни/a.md", text: "x", hash: null }]],
+    ["as its JSON text", '[{"path":"Дни/a.md","text":"x","hash":null}]'],
+  ])("posts the command and resolves with its result given %s", async (_name, answer) => {
+    const postMessage = vi.fn(async () => answer);
     vi.stubGlobal("window", fakeWindow(postMessage));
-    await expect(load("t")).resolves.toEqual({ files: [] });
+    await expect(load("t")).resolves.toEqual([{ path: "Дни/a.md", text: "x", hash: null }]);
     expect(postMessage).toHaveBeenCalledWith({ cmd: "load", args: { token: "t", paths: [] } });
+  });
+
+  it("rejects an answer that is not JSON text instead of leaving it unsettled", async () => {
+    vi.stubGlobal(
+      "window",
+      fakeWindow(async () => "[{"),
+    );
+    await expect(load("t")).rejects.toBeTypeOf("string");
   });
 
   it.each<[string, () => Promise<unknown>]>([

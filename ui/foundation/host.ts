@@ -11,7 +11,10 @@ declare global {
 }
 
 export interface Host {
-  /** Resolves with the command's result; rejects with the host's error string. */
+  /**
+   * Resolves with the command's result; rejects with the host's error string. The desktop host
+   * answers with the result's JSON text (no result is itself a string), parsed here.
+   */
   invoke(cmd: string, args: Record<string, unknown>): Promise<unknown>;
   /** Calls the handler with each event's payload; returns the function that stops it. */
   listen(name: string, handler: (payload: unknown) => void): () => void;
@@ -36,9 +39,16 @@ const webViewHost: Host = {
   invoke(cmd, args) {
     return new Promise((resolve, reject) => {
       try {
-        window
-          .webkit!.messageHandlers.ipc.postMessage({ cmd, args })
-          .then(resolve, (error) => reject(errorText(error)));
+        window.webkit!.messageHandlers.ipc.postMessage({ cmd, args }).then(
+          (result) => {
+            try {
+              resolve(typeof result === "string" ? JSON.parse(result) : result);
+            } catch (error) {
+              reject(errorText(error));
+            }
+          },
+          (error) => reject(errorText(error)),
+        );
       } catch (error) {
         reject(errorText(error));
       }

@@ -1,0 +1,20 @@
+#pragma once
+// JSON text written as it goes, without a document in memory: the listing of a whole journal
+// crosses the bridge as one text built on the worker thread, which the page parses.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vault.hpp"
+
+namespace host {
+
+// Appends text as a JSON string literal, byte for byte as nlohmann's dump() writes it with
+// UTF-8 kept and the replace error handler: bytes that are not UTF-8 become U+FFFD.
+void append_json_string(std::string& out, std::string_view text);
+
+// The records as a JSON array of {"path", "text", "hash"} objects, hash null when empty.
+void append_files(std::string& out, const std::vector<vault::File>& files);
+std::string files_text(const std::vector<vault::File>& files);
+
+}  // namespace host
