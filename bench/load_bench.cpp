@@ -14,6 +14,7 @@
 
 #include "generate.hpp"
 #include "open_root.hpp"
+#include "scan.hpp"
 #include "vault.hpp"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "generate.hpp"
 #include "open_root.hpp"
 #include "save.hpp"
+#include "scan.hpp"
 #include "vault.hpp"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "history.hpp"
 #include "json_text.hpp"
 #include "save.hpp"
+#include "scan.hpp"
 #include "sweep.hpp"
 #include "uuid.hpp"
 
@@ -90,7 +91,7 @@ Answer open_folder(Host& host, const fs::path& chosen) {
   if (::fstat(journal.handle.get(), &info) != 0) return fail(vault::err(errno));
   journal.identity = {info.st_dev, info.st_ino};
 
-  const vault::Root folder{root, journal.handle.get()};
+  const vault::Root folder{root, journal.handle.get(), journal.cache.get()};
   vault::sweep(folder);
   auto files = vault::scan(folder);
   if (!files) return fail(files.error());
@@ -101,9 +102,11 @@ Answer open_folder(Host& host, const fs::path& chosen) {
   // Nothing below the top of the history and attachments folders is ever reported, and a
   // journal's history holds a folder per entry: watching them would only use up watches.
   const std::vector<std::string> shallow = {std::string(vault::history_folder), std::string(vault::attachments_folder)};
-  auto watcher = shell::Watcher::start(root, shallow, [emit, root, token](const shell::WatchEvent& event) {
-    if (auto paths = journal_change(root, event)) emit("journal-change", json::array({token, *paths}));
-  });
+  auto watcher =
+      shell::Watcher::start(root, shallow, [emit, root, token, cache = journal.cache](const shell::WatchEvent& event) {
+        if (event.error) cache->forget();
+        if (auto paths = journal_change(root, event)) emit("journal-change", json::array({token, *paths}));
+      });
   if (watcher) journal.watcher = std::move(*watcher);
 
   std::string remembered;

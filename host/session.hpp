@@ -14,6 +14,7 @@
 
 #include "os.hpp"
 #include "result.hpp"
+#include "scan.hpp"
 #include "shell/watcher.hpp"
 #include "vault.hpp"
 
@@ -36,6 +37,8 @@ struct Journal {
   std::string token;  // lower-case version-4 UUID, new for every opening
   Identity identity;
   os::Fd handle;  // read handle of the folder, kept while the journal is open
+  // What the last listing read; shared with the watcher, which drops it when events were lost.
+  std::shared_ptr<vault::ScanCache> cache = std::make_shared<vault::ScanCache>();
   std::unique_ptr<shell::Watcher> watcher;
 };
 
@@ -56,7 +59,7 @@ class JournalState {
     if (!now) return fail(now.error());
     if (now->device != journal_->identity.device || now->inode != journal_->identity.inode) return fail("changed");
     try {
-      return work(vault::Root{journal_->root, journal_->handle.get()});
+      return work(vault::Root{journal_->root, journal_->handle.get(), journal_->cache.get()});
     } catch (const std::bad_alloc&) {
       return fail(os::err(ENOMEM));
     } catch (const std::exception& e) {

@@ -156,7 +156,7 @@ enum class Links { follow, refuse };
 // The whole file `name` (relative to `dir`, or a path with AT_FDCWD), or nothing when it does
 // not exist. A file above the size cap is refused before anything is allocated for it, and one
 // that grows past the cap while it is read is refused just the same.
-Result<std::optional<std::string>> load(int dir, const char* name, Links links) {
+Result<std::optional<std::string>> load(int dir, const char* name, Links links, struct stat* seen = nullptr) {
   auto file = os::open_at(dir, name, O_RDONLY | O_NONBLOCK | (links == Links::refuse ? O_NOFOLLOW : 0));
   if (!file) {
     if (errno == ENOENT) return std::nullopt;
@@ -165,6 +165,7 @@ Result<std::optional<std::string>> load(int dir, const char* name, Links links) 
   }
   struct stat info;
   if (auto regular = regular_file(file->get(), info); !regular) return fail(std::move(regular.error()));
+  if (seen) *seen = info;
   const auto size = static_cast<std::size_t>(info.st_size);
   if (size > max_entry_bytes) return fail(err(EFBIG));
   // Asking for one byte more than the size lets a single read both fill the buffer and show
@@ -195,49 +196,11 @@ Result<File> record(std::string rel, std::string bytes) {
   return File{std::move(rel), std::move(bytes), std::move(digest)};
 }
 
-Result<File> read_at(int dir, const char* name, Links links, std::string rel) {
-  auto bytes = load(dir, name, links);
+Result<File> read_at(int dir, const char* name, Links links, std::string rel, struct stat* seen = nullptr) {
+  auto bytes = load(dir, name, links, seen);
   if (!bytes) return fail(std::move(bytes.error()));
   if (!*bytes) return fail(err(ENOENT));
   return record(std::move(rel), std::move(**bytes));
-}
-
-// Appends the entries of one folder, in directory order.
-//
-// The folder is checked and opened once, and its files are opened relative to that handle, so
-// each entry costs what reading it costs. This gives the answers of checking every entry path
-// component by component: the folder cannot turn into a link under an open handle, an entry
-// name passes the same name rules, and a link in its place is refused when it is opened.
-Result<void> scan_folder(const Root& root, std::string_view folder, std::vector<File>& files) {
-  const std::string_view parts[] = {folder};
-  auto dir = walk(root, parts);
-  if (!dir) return fail(std::move(dir.error()));
-  if (!*dir) return {};
-  const int fd = (*dir)->get();
-  auto listing = os::Listing::of(fd);
-  if (!listing) return fail(std::move(listing.error()));
-  for (;;) {
-    auto entry = listing->next();
-    if (!entry) return fail(std::move(entry.error()));
-    if (!*entry) return {};
-    const std::string_view name = (*entry)->d_name;
-    if (!valid_utf8(name)) return fail("path");
-    if (!name.ends_with(".md")) continue;
-    unsigned char type = (*entry)->d_type;
-    if (type == DT_UNKNOWN) {
-      struct stat info;
-      if (fstatat(fd, (*entry)->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return fail(err(errno));
-      type = IFTODT(info.st_mode);
-    }
-    if (type != DT_REG) continue;
-    if (!portable(name)) return fail("path");
-    std::string rel;
-    rel.reserve(folder.size() + 1 + name.size());
-    rel.append(folder).append("/").append(name);
-    auto file = read_at(fd, (*entry)->d_name, Links::refuse, std::move(rel));
-    if (!file) return fail(std::move(file.error()));
-    files.push_back(std::move(*file));
-  }
 }
 
 }  // namespace
@@ -324,14 +287,6 @@ Result<os::Fd> make_folder(const Root& root, std::string_view rel) {
   return current;
 }
 
-Result<std::vector<File>> scan(const Root& root) {
-  std::vector<File> files;
-  for (const auto folder : entry_folders) {
-    if (auto done = scan_folder(root, folder, files); !done) return fail(std::move(done.error()));
-  }
-  return files;
-}
-
 Result<std::optional<File>> read_entry(const Root& root, std::string_view rel) {
   auto place = document(root, rel);
   if (!place) return fail(std::move(place.error()));
@@ -344,8 +299,8 @@ Result<std::optional<File>> read_entry(const Root& root, std::string_view rel) {
   return std::optional<File>(std::move(*file));
 }
 
-Result<File> read(int dir, const char* name, std::string rel) {
-  return read_at(dir, name, Links::refuse, std::move(rel));
+Result<File> read(int dir, const char* name, std::string rel, struct stat* seen) {
+  return read_at(dir, name, Links::refuse, std::move(rel), seen);
 }
 
 Result<File> read_chosen(const fs::path& path, std::string rel) {

@@ -1,5 +1,7 @@
 #pragma once
 // The journal folder on disk: layout, path safety, scanning, reading, hashing.
+#include <sys/stat.h>
+
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -36,12 +38,16 @@ Result<File> file_from_json(const nlohmann::ordered_json& value);
 
 using os::err;
 
+class ScanCache;
+
 // The open journal folder: its canonical path, for texts and the opener, and the handle every
 // file operation of the journal resolves against, so the folder that was checked is the folder
-// that is read and written even when something else takes its path.
+// that is read and written even when something else takes its path. cache, when there is one,
+// holds what the last listing of this opening read.
 struct Root {
   fs::path path;
   int fd;
+  ScanCache* cache = nullptr;
 };
 
 // A checked place in the journal: the open folder that holds it (none while a folder on the way
@@ -70,11 +76,11 @@ Result<std::optional<os::Fd>> open_folder(const Root& root, std::string_view rel
 // a file stored inside survives a power cut together with its folder.
 Result<os::Fd> make_folder(const Root& root, std::string_view rel);
 
-Result<std::vector<File>> scan(const Root& root);
 // The entry at rel (checked by document), or nothing when it does not exist.
 Result<std::optional<File>> read_entry(const Root& root, std::string_view rel);
 // The file name inside the open folder dir as a record with the path rel; a link is refused.
-Result<File> read(int dir, const char* name, std::string rel);
+// With seen, also the file's metadata as it was opened.
+Result<File> read(int dir, const char* name, std::string rel, struct stat* seen = nullptr);
 // A file outside the journal that the user chose, links followed.
 Result<File> read_chosen(const fs::path& path, std::string rel);
 std::string hash(std::string_view bytes);

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "open_root.hpp"
+#include "scan.hpp"
 #include "temp_folder.hpp"
 
 namespace {

@@ -1,0 +1,149 @@
+#include "scan.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <optional>
+#include <thread>
+
+namespace vault {
+namespace {
+
+// A journal this small reads faster than threads start.
+constexpr std::size_t files_per_thread = 256;
+constexpr unsigned max_threads = 8;
+// How long before the reading a change must lie for the file to be kept in the cache.
+constexpr std::time_t settled_seconds = 1;
+
+struct Job {
+  int folder;  // index into the open folders
+  std::string name;
+  std::string rel;
+};
+
+struct Listing {
+  std::vector<os::Fd> folders;
+  std::vector<Job> jobs;
+  // A listing that failed part way: its error stands after the jobs listed before it.
+  std::optional<std::string> error;
+};
+
+// Appends the entries of one folder, in directory order.
+//
+// The folder is checked and opened once, and its files are opened relative to that handle, so
+// each entry costs what reading it costs. This gives the answers of checking every entry path
+// component by component: the folder cannot turn into a link under an open handle, an entry
+// name passes the same name rules, and a link in its place is refused when it is opened.
+Result<void> list_folder(const Root& root, std::string_view folder, Listing& listing) {
+  auto dir = open_folder(root, folder);
+  if (!dir) return fail(std::move(dir.error()));
+  if (!*dir) return {};
+  const int fd = (*dir)->get();
+  const int index = static_cast<int>(listing.folders.size());
+  listing.folders.push_back(std::move(**dir));
+  auto names = os::Listing::of(fd);
+  if (!names) return fail(std::move(names.error()));
+  for (;;) {
+    auto entry = names->next();
+    if (!entry) return fail(std::move(entry.error()));
+    if (!*entry) return {};
+    const std::string_view name = (*entry)->d_name;
+    if (!valid_utf8(name)) return fail("path");
+    if (!name.ends_with(".md")) continue;
+    unsigned char type = (*entry)->d_type;
+    if (type == DT_UNKNOWN) {
+      struct stat info;
+      if (fstatat(fd, (*entry)->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return fail(err(errno));
+      type = IFTODT(info.st_mode);
+    }
+    if (type != DT_REG) continue;
+    if (!portable(name)) return fail("path");
+    std::string rel;
+    rel.reserve(folder.size() + 1 + name.size());
+    rel.append(folder).append("/").append(name);
+    listing.jobs.push_back({index, std::string(name), std::move(rel)});
+  }
+}
+
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+struct Outcome {
+  Result<File> file = fail("");
+  std::optional<struct stat> keep;  // metadata to remember the file by, when it has settled
+};
+
+Outcome read_one(const Listing& listing, const Job& job, const ScanCache::Seen* seen, std::time_t started) {
+  const int dir = listing.folders[static_cast<std::size_t>(job.folder)].get();
+  if (seen) {
+    struct stat now;
+    if (fstatat(dir, job.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(now.st_mode) &&
+        now.st_ino == seen->inode && now.st_size == seen->size && same_time(now.st_mtim, seen->modified) &&
+        same_time(now.st_ctim, seen->changed)) {
+      return {File{job.rel, seen->text, seen->hash}, now};
+    }
+  }
+  struct stat info;
+  Outcome outcome{read(dir, job.name.c_str(), job.rel, &info), std::nullopt};
+  if (outcome.file && info.st_ctim.tv_sec < started - settled_seconds &&
+      info.st_mtim.tv_sec < started - settled_seconds) {
+    outcome.keep = info;
+  }
+  return outcome;
+}
+
+}  // namespace
+
+Result<std::vector<File>> scan(const Root& root) {
+  ScanCache* cache = root.cache;
+  if (cache && cache->stale_.exchange(false)) cache->seen_.clear();
+  Listing listing;
+  for (const auto folder : entry_folders) {
+    if (auto listed = list_folder(root, folder, listing); !listed) {
+      listing.error = std::move(listed.error());
+      break;
+    }
+  }
+
+  const std::time_t started = std::time(nullptr);
+  std::vector<Outcome> outcomes(listing.jobs.size());
+  std::atomic<std::size_t> next = 0;
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < listing.jobs.size();) {
+      const Job& job = listing.jobs[i];
+      const ScanCache::Seen* seen = nullptr;
+      if (cache) {
+        if (auto found = cache->seen_.find(job.rel); found != cache->seen_.end()) seen = &found->second;
+      }
+      outcomes[i] = read_one(listing, job, seen, started);
+    }
+  };
+  const unsigned wanted = static_cast<unsigned>(listing.jobs.size() / files_per_thread);
+  const unsigned threads = std::clamp(std::min(wanted, std::thread::hardware_concurrency()), 1u, max_threads);
+  std::vector<std::jthread> helpers;
+  for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+  helpers.clear();
+
+  std::vector<File> files;
+  files.reserve(outcomes.size());
+  for (auto& outcome : outcomes) {
+    if (!outcome.file) return fail(std::move(outcome.file.error()));
+    files.push_back(std::move(*outcome.file));
+  }
+  if (listing.error) return fail(std::move(*listing.error));
+  if (cache) {
+    std::unordered_map<std::string, ScanCache::Seen> seen;
+    seen.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (!outcomes[i].keep) continue;
+      const struct stat& info = *outcomes[i].keep;
+      seen.emplace(files[i].path, ScanCache::Seen{info.st_ino, info.st_size, info.st_mtim, info.st_ctim, files[i].text,
+                                                  *files[i].hash});
+    }
+    cache->seen_ = std::move(seen);
+  }
+  return files;
+}
+
+}  // namespace vault

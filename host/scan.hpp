@@ -1,0 +1,43 @@
+#pragma once
+// Listing and reading every entry of a journal: the folders in their fixed order, the files of
+// each in directory order, read and hashed on several threads.
+#include <sys/types.h>
+
+#include <atomic>
+#include <ctime>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "vault.hpp"
+
+namespace vault {
+
+// What the last listing of one opening read. A file whose inode, size, change and modification
+// times are all as they were then is neither read nor hashed again. A file changed within the
+// second before it was read is not kept, since a rewrite of the same size within the same tick
+// of the file system's clock would leave its times unchanged.
+class ScanCache {
+ public:
+  // Drops everything at the next listing; safe from any thread (the watcher lost events).
+  void forget() { stale_ = true; }
+
+  // What one file was when it was read; only scan looks inside.
+  struct Seen {
+    ino_t inode;
+    off_t size;
+    timespec modified;
+    timespec changed;
+    std::string text;
+    std::string hash;
+  };
+
+ private:
+  friend Result<std::vector<File>> scan(const Root& root);
+  std::unordered_map<std::string, Seen> seen_;
+  std::atomic<bool> stale_ = false;
+};
+
+Result<std::vector<File>> scan(const Root& root);
+
+}  // namespace vault
