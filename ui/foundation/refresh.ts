@@ -1,4 +1,4 @@
-import { parseEntry, parseFiles, type EntryRecord } from "./entries";
+import { parseEntry, type EntryRecord, type File } from "./entries";
 import { changed, listen, load } from "./host";
 import { reportError } from "./report";
 import { session } from "./session.svelte";
@@ -23,6 +23,26 @@ function applyPartial(paths: readonly string[], returned: EntryRecord[]): void {
   session.records = mergeEntries(kept, returned);
 }
 
+/**
+ * Takes a full listing. A held record whose path and hash are unchanged is kept as it is,
+ * without parsing its text again; when every record is kept in place the list is left alone,
+ * so an unchanged journal redraws nothing.
+ */
+function applyFull(files: readonly File[]): void {
+  const held = new Map(session.records.map((record) => [record.$path, record]));
+  const records: EntryRecord[] = [];
+  for (const file of files) {
+    const kept = held.get(file.path);
+    const record = kept && kept.$hash === file.hash ? kept : parseEntry(file);
+    if (record) records.push(record);
+  }
+  const current = session.records;
+  if (records.length !== current.length || records.some((record, i) => record !== current[i])) {
+    session.records = records;
+  }
+  session.skipped = files.length - records.length;
+}
+
 /** A full reload without paths, otherwise a refresh of those paths. */
 export async function refreshJournal(paths: readonly string[] = []): Promise<void> {
   if (!session.token || session.sample) return;
@@ -41,9 +61,7 @@ export async function refreshJournal(paths: readonly string[] = []): Promise<voi
       return;
     }
     if (!paths.length) {
-      const { records, skipped } = parseFiles(files);
-      session.records = records;
-      session.skipped = skipped;
+      applyFull(files);
       return;
     }
     const returned = files.map(parseEntry);

@@ -1,0 +1,92 @@
+import fc from "fast-check";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { parseFiles, type EntryRecord } from "./entries";
+import { entryFile, fakeHost } from "./fakeHost";
+
+vi.mock("./translate", () => ({ translate: (source: string) => source }));
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
+
+async function opened(files: Iterable<[string, string]>) {
+  vi.resetModules();
+  const fake = fakeHost(files);
+  (await import("./host")).setHost(fake.host);
+  const modules = {
+    ...(await import("./session.svelte")),
+    ...(await import("./open")),
+    ...(await import("./refresh")),
+  };
+  modules.listenJournal();
+  await modules.openJournal("open");
+  return { fake, ...modules };
+}
+
+/** What a full reload of the fake disk gives, by path. */
+function reloaded(disk: Map<string, { text: string; hash: string }>) {
+  const files = [...disk].map(([path, { text, hash }]) => ({ path, text, hash }));
+  return byPath(parseFiles(files).records);
+}
+
+function byPath(records: readonly EntryRecord[]) {
+  return Object.fromEntries(records.map((record) => [record.$path, record]));
+}
+
+const names = ["a", "b", "c", "d"];
+const change = fc.oneof(
+  fc.record({ op: fc.constant("edit" as const), name: fc.constantFrom(...names), body: fc.string({ maxLength: 5 }) }),
+  fc.record({ op: fc.constant("remove" as const), name: fc.constantFrom(...names) }),
+  fc.record({ op: fc.constant("rename" as const), name: fc.constantFrom(...names), to: fc.constantFrom(...names) }),
+  fc.record({ op: fc.constant("garble" as const), name: fc.constantFrom(...names) }),
+);
+// How the program hears of the changes: their paths, an overflow, or the window's focus.
+const news = fc.constantFrom("paths" as const, "overflow" as const, "focus" as const);
+
+describe("refreshing by difference", () => {
+  it("ends where a full reload of the disk ends, whatever changed and however it was heard of", async () => {
+    await fc.assert(
+      fc.asyncProperty(
+        fc.array(fc.tuple(fc.array(change, { minLength: 1, maxLength: 4 }), news), { maxLength: 6 }),
+        async (steps) => {
+          const s = await opened(names.map((name) => entryFile("note", name)));
+          for (const [changes, heard] of steps) {
+            const touched: string[] = [];
+            for (const c of changes) {
+              const path = `Заметки/${c.name}.md`;
+              touched.push(path);
+              if (c.op === "edit") s.fake.edit(path, entryFile("note", c.name, {}, c.body)[1]);
+              if (c.op === "garble") s.fake.edit(path, "not an entry");
+              if (c.op === "remove") s.fake.remove(path);
+              if (c.op === "rename" && s.fake.disk.has(path)) {
+                const to = `Заметки/${c.to}.md`;
+                const text = s.fake.disk.get(path)!.text;
+                s.fake.remove(path);
+                s.fake.edit(to, text);
+                touched.push(to);
+              }
+            }
+            if (heard === "focus") await s.refreshJournal();
+            else s.fake.emit("T1", heard === "paths" ? touched : []);
+            await vi.advanceTimersByTimeAsync(300);
+          }
+          // A partial refresh that met an unreadable file ends in a full one; so does any doubt.
+          expect(byPath(s.session.records)).toEqual(reloaded(s.fake.disk));
+        },
+      ),
+      { numRuns: 60 },
+    );
+  });
+
+  it("keeps the records of unchanged files as they are, and an unchanged list untouched", async () => {
+    const s = await opened([entryFile("note", "a"), entryFile("note", "b")]);
+    const before = s.session.records;
+    await s.refreshJournal();
+    expect(s.session.records).toBe(before);
+
+    s.fake.edit("Заметки/b.md", entryFile("note", "b", {}, "changed")[1]);
+    await s.refreshJournal();
+    expect(s.session.records).not.toBe(before);
+    expect(s.session.records[0]).toBe(before[0]);
+    expect(s.session.records[1].$body).toBe("changed");
+  });
+});
