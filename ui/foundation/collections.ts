@@ -25,6 +25,16 @@ function dayNumber(text: string): number {
   return day;
 }
 
+/**
+ * Two date fields in the collator's order. Two dates are compared as numbers, an order every
+ * collation agrees with, which spares the slow collator nearly every call.
+ */
+export function compareDates(a: string, b: string): number {
+  const x = dayNumber(a);
+  const y = dayNumber(b);
+  return x >= 0 && y >= 0 ? x - y : collate(a, b);
+}
+
 export type ActiveGroups = { all: EntryRecord[] } & Record<Kind, EntryRecord[]>;
 
 /** The active entries, all of them and by kind, in journal order, gathered in one pass. */
@@ -48,31 +58,16 @@ export function activeByKind(records: readonly EntryRecord[]): ActiveGroups {
   return groups;
 }
 
-interface InboxKey {
-  task: EntryRecord;
-  created: string;
-  title: string;
-  day: number;
-}
-
-/**
- * Oldest first, then by title, then by path, in the collator's order. Two dates are compared
- * as numbers, an order every collation agrees with, which spares the slow collator most calls.
- */
+/** Oldest first, then by title, then by path, in the collator's order. */
 export function inboxOf(tasks: readonly EntryRecord[]): EntryRecord[] {
-  const keys: InboxKey[] = [];
-  for (const task of tasks) {
-    if (!isInboxItem(task)) continue;
-    const created = task.created ?? "";
-    keys.push({ task, created, title: task.title ?? "", day: dayNumber(created) });
-  }
-  keys.sort(
-    (a, b) =>
-      (a.day >= 0 && b.day >= 0 ? a.day - b.day : collate(a.created, b.created)) ||
-      collate(a.title, b.title) ||
-      collate(a.task.$path, b.task.$path),
-  );
-  return keys.map((key) => key.task);
+  return tasks
+    .filter(isInboxItem)
+    .sort(
+      (a, b) =>
+        compareDates(a.created ?? "", b.created ?? "") ||
+        collate(a.title ?? "", b.title ?? "") ||
+        collate(a.$path, b.$path),
+    );
 }
 
 /** Newest first; day paths differ only in their date. */
@@ -99,4 +94,13 @@ const periodKinds: Record<string, keyof PeriodKeys | undefined> = { week: "week"
 export function periodEntryOf(records: readonly EntryRecord[], page: string, keys: PeriodKeys): EntryRecord | null {
   const kind = periodKinds[page];
   return kind ? namedEntry(records, kind, keys[kind]) : null;
+}
+
+function isNotesEntry(record: EntryRecord): boolean {
+  return record.$kind === "note" || (record.$kind === "day" && !!(record.review || record.toSelf));
+}
+
+/** Notes and the days with words written about them, newest first; undated ones last. */
+export function notesOf(active: readonly EntryRecord[]): EntryRecord[] {
+  return active.filter(isNotesEntry).sort((a, b) => compareDates(b.created ?? "", a.created ?? ""));
 }

@@ -1,4 +1,4 @@
-import { activeByKind, inboxOf, newestFirst, periodEntryOf, previousDayOf, tasksOfDay } from "./collections";
+import { activeByKind, inboxOf, newestFirst, notesOf, periodEntryOf, previousDayOf, tasksOfDay } from "./collections";
 import { periodKeys as keysOf } from "./dates";
 import { namedEntry, seasonAnchor, type EntryRecord } from "./entries";
 import { clearView, view, type PageId } from "./view.svelte";
@@ -46,6 +46,8 @@ class Session {
   activeEntries = $derived(this.#active.all);
   activeTasks = $derived(this.#active.task);
   inboxItems = $derived(inboxOf(this.activeTasks));
+  /** the notes page's list: sorted once per change of the records, not on every visit */
+  notes = $derived(notesOf(this.activeEntries));
   projects = $derived(this.#active.project);
   goals = $derived(this.#active.goal);
   days = $derived(newestFirst(this.#active.day));

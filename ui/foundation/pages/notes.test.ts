@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { EntryRecord, Kind } from "../entries";
-import { importedNote, notesOf } from "./notes";
+import { notesOf } from "../collections";
+import { importedNote } from "./notes";
 
 function entry(name: string, kind: Kind, fields: Record<string, string> = {}): EntryRecord {
   return { uid: name, ...fields, $kind: kind, $path: `${kind}/${name}.md`, $body: "тело", $hash: "h" };

@@ -1,18 +1,8 @@
-import { collate } from "../collections";
 import { newEntry, type EntryRecord } from "../entries";
 import { pick } from "../host";
 import { reportError } from "../report";
 import { session } from "../session.svelte";
 import { openEditor } from "../editor/open";
-
-function isNotesEntry(record: EntryRecord): boolean {
-  return record.$kind === "note" || (record.$kind === "day" && !!(record.review || record.toSelf));
-}
-
-/** Notes and the days with words written about them, newest first; undated ones last. */
-export function notesOf(active: readonly EntryRecord[]): EntryRecord[] {
-  return active.filter(isNotesEntry).sort((a, b) => collate(b.created ?? "", a.created ?? ""));
-}
 
 /** The note a picked Markdown file becomes; it is written only when saved in the editor. */
 export function importedNote(fileName: string, text: string): EntryRecord {

@@ -43,3 +43,21 @@ describe("searchEntries", () => {
     expect(searchEntries([changed], "груши")).toEqual([changed]);
   });
 });
+
+describe("searching key by key", () => {
+  it("narrows each longer query to the last matches and still finds what a fresh search finds", () => {
+    const many = Array.from({ length: 300 }, (_, i) => entry("note", { title: `запись ${i}` }, i % 7 ? "" : "редкое"));
+    for (const query of ["р", "ре", "ред", "редк", "ре", "з", "запись 1"]) {
+      const fresh = many
+        .filter((record) => `${record.title} ${record.$body}`.toLowerCase().includes(query))
+        .slice(0, 100);
+      expect(searchEntries(many, query)).toEqual(fresh);
+    }
+  });
+
+  it("starts afresh when the records change", () => {
+    expect(searchEntries(records, "ябл")).toEqual([shopping, archived]);
+    const edited = { ...shopping, $body: "Купить груши" };
+    expect(searchEntries([edited, archived, task, day], "ябло")).toEqual([archived]);
+  });
+});

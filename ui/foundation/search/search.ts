@@ -19,15 +19,34 @@ function searchText(record: EntryRecord): string {
   return text;
 }
 
+// The last search's full list of matches: a query that contains the previous one can only
+// match among those, so each key typed looks at fewer records.
+let last: { records: readonly EntryRecord[]; query: string; matches: EntryRecord[] } | undefined;
+
 /** The records whose text holds the search text, archived ones included, in record order. */
 export function searchEntries(records: readonly EntryRecord[], search: string): EntryRecord[] {
   const query = search.trim().toLowerCase();
-  const found: EntryRecord[] = [];
-  if (!query) return found;
-  for (const record of records) {
-    if (!searchText(record).includes(query)) continue;
-    found.push(record);
-    if (found.length === searchLimit) break;
-  }
-  return found;
+  if (!query) return [];
+  const pool = last && last.records === records && query.includes(last.query) ? last.matches : records;
+  const matches = pool.filter((record) => searchText(record).includes(query));
+  last = { records, query, matches };
+  return matches.length > searchLimit ? matches.slice(0, searchLimit) : matches;
+}
+
+const preparedPerSlice = 2000;
+
+/**
+ * Builds the search text of every record a little at a time while the page is idle, so the
+ * first key typed finds it ready. Answers the function that stops it.
+ */
+export function prepareSearch(records: readonly EntryRecord[]): () => void {
+  let next = 0;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const slice = () => {
+    const end = Math.min(records.length, next + preparedPerSlice);
+    for (; next < end; next++) searchText(records[next]);
+    if (next < records.length) timer = setTimeout(slice, 0);
+  };
+  timer = setTimeout(slice, 0);
+  return () => clearTimeout(timer);
 }
