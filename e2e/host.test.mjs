@@ -111,3 +111,24 @@ test("a journal made through the portal loads, refreshes and resumes after a res
   assert.deepEqual(await s.invoke("choose", { mode: "close" }), { ok: null });
   assert.deepEqual(await s.invoke("load", { token: resumed.token, paths: [] }), { err: "closed" });
 });
+
+test("a listing of many megabytes arrives whole", async () => {
+  const s = app.session;
+  const root = path.join(home.journals, "large");
+  fs.mkdirSync(path.join(root, "Заметки"), { recursive: true });
+  const body = 'Длинная заметка с кириллицей, "кавычками", \\ и\tтабуляцией. '.repeat(2000);
+  const texts = new Map();
+  for (let i = 0; i < 60; i++) {
+    const uid = `0F8D5C3A-1B2C-4D5E-8F90-${String(i).padStart(12, "0")}`;
+    const text = `---\nlumethday: 1\nuid: "${uid}"\n---\n${i} ${body}`;
+    texts.set(`Заметки/${i}.md`, text);
+    fs.writeFileSync(path.join(root, "Заметки", `${i}.md`), text);
+  }
+  queueChoices(home, root);
+  const opened = (await s.invoke("choose", { mode: "open" })).ok;
+  assert.deepEqual(opened.files.map((f) => f.path).sort(), [...texts.keys()].sort());
+  for (const file of opened.files) assert.equal(file.text, texts.get(file.path));
+  const size = opened.files.reduce((sum, f) => sum + Buffer.byteLength(f.text), 0);
+  assert.ok(size > 8 << 20, `only ${size} bytes`);
+  assert.deepEqual(await s.invoke("choose", { mode: "close" }), { ok: null });
+});

@@ -10,10 +10,8 @@
 #include <webkit2/webkit2.h>
 
 #include "config.hpp"
+#include "shell/reply.hpp"
 #include "shell/resources.hpp"
-
-// WebKitGTK declares no cleanup for this boxed type.
-G_DEFINE_AUTOPTR_CLEANUP_FUNC(WebKitScriptMessageReply, webkit_script_message_reply_unref)
 
 namespace shell {
 
@@ -56,20 +54,6 @@ void serve_resource(WebKitURISchemeRequest* request, gpointer) {
   webkit_uri_scheme_request_finish_with_response(request, response);
 }
 
-// Takes over the references to reply and context that on_message took.
-void answer(WebKitScriptMessageReply* taken_reply, JSCContext* taken_context, const Answer& result) {
-  g_autoptr(WebKitScriptMessageReply) reply = taken_reply;
-  g_autoptr(JSCContext) context = taken_context;
-  if (result) {
-    // The page parses the text itself: one string crosses to the web process instead of an
-    // object the host would have to build and the bridge to serialise.
-    g_autoptr(JSCValue) value = jsc_value_new_string(context, result->c_str());
-    webkit_script_message_reply_return_value(reply, value);
-  } else {
-    webkit_script_message_reply_return_error_message(reply, result.error().c_str());
-  }
-}
-
 // The bridge answers only the app's own page: other origins never get this far because
 // navigation to them is refused, and frames are forbidden by the security policy.
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
@@ -90,9 +74,9 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   const nlohmann::ordered_json args = message.value("args", nlohmann::ordered_json::object());
   JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
   webkit_script_message_reply_ref(reply);
-  const bool handled =
-      shell_state.handler(name, args, [reply, context](Answer result) { answer(reply, context, result); });
-  if (!handled) answer(reply, context, fail("command " + name + " not found"));
+  const bool handled = shell_state.handler(
+      name, args, [reply, context](Answer result) { send_answer(reply, context, std::move(result)); });
+  if (!handled) send_answer(reply, context, fail("command " + name + " not found"));
   return TRUE;
 }
 
