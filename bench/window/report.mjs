@@ -1,0 +1,79 @@
+// The table of one journal size: medians of the runs with their spread, floors and ratios.
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+const number = (value) => (Math.abs(value) >= 100 ? value.toFixed(0) : value.toFixed(1));
+const spread = (values) => `${number(Math.min(...values))}–${number(Math.max(...values))}`;
+const columns = (label, ...cells) =>
+  `  ${label.padEnd(48)}${cells.map((cell, i) => String(cell).padStart([9, 14, 9, 8][i])).join("")}`;
+
+/**
+ * One line: the median and spread of `values`, and, with `floors` (one per run), the floor's
+ * median and the median of the runs' ratios.
+ */
+function line(label, values, floors, note) {
+  const ratios = floors && values.map((value, i) => value / floors[i]);
+  const cells = [number(median(values)), spread(values)];
+  if (floors) cells.push(number(median(floors)), median(ratios).toFixed(2));
+  else if (note) cells.push("", "");
+  const text = columns(label, ...cells);
+  return note ? `${text}  ${note}` : text;
+}
+
+const took = (measured) => measured.painted - measured.start;
+
+// Label, the value of a run, the floor of a run (or none), and a note.
+function timings(runs, { files, chars, debounceMs, staticFloor }) {
+  const mutations = runs.map((r) => r.focus.mutations).join(", ");
+  return [
+    ["start-up: spawn → welcome painted", (r) => r.startup.start, staticFloor && ((r) => r.staticPage.start)],
+    ["  of which navigation start → first paint", (r) => r.startup.paint, staticFloor && ((r) => r.staticPage.paint)],
+    ["open: click → workspace painted", (r) => took(r.open), (r) => r.floor.read.ms + r.floor.parse.ms],
+    ["  of which the host's choose, sent → answered", (r) => r.open.host],
+    [`  floor: read + SHA-256 of ${files} files (node)`, (r) => r.floor.read.ms],
+    [`  floor: JSON.parse of ${(chars / 1e6).toFixed(1)} M chars (page)`, (r) => r.floor.parse.ms],
+    ["focus refresh, unchanged → painted", (r) => took(r.focus), null, `DOM mutations: ${mutations} (goal 0)`],
+    ["  of which the host's load, sent → answered", (r) => r.focus.host],
+    ["Notes: click in the sidebar → painted", (r) => took(r.notes)],
+    ["Archive: click in the sidebar → painted", (r) => took(r.archive)],
+    ["editor: click on a note → dialog painted", (r) => took(r.editor)],
+    ["save: click «Сохранить» → «Сохранено» painted", (r) => took(r.save)],
+    ["outside edit → new title painted on Notes", (r) => took(r.edit), null, `includes the ${debounceMs} debounce`],
+    ...runs[0].keys.map(({ key }, i) => [`search: key ${i + 1} «${key}» → painted`, (r) => took(r.keys[i])]),
+  ];
+}
+
+const processes = [
+  ["lumeth-day (host)", (m) => m.host],
+  ["WebKitWebProcess", (m) => m.web],
+  ["both", (m) => m.host + m.web],
+];
+
+/** Prints the table of one size from the runs' results. */
+export function printSize(entries, runs, { debounceMs, staticFloor }) {
+  const { files, bytes } = runs[0].floor.read;
+  const { chars } = runs[0].floor.parse;
+  const out = [
+    "",
+    `${entries} entries (${files} files, ${(bytes / 1e6).toFixed(1)} MB), ${runs.length} runs, each in a program started afresh`,
+    columns("ms (the page's clock counts whole milliseconds)", "median", "min–max", "floor", "ratio"),
+  ];
+  for (const [label, value, floor, note] of timings(runs, { files, chars, debounceMs, staticFloor })) {
+    out.push(line(label, runs.map(value), floor && runs.map(floor), note));
+  }
+  out.push(
+    staticFloor
+      ? "  start-up floor: MiniBrowser started by the same WebKitWebDriver, up, then a static file:// page painted"
+      : "  start-up has no floor: this WebKitGTK package ships no MiniBrowser",
+    columns("memory, MB (VmRSS, median of runs)", "welcome", "opened", "growth"),
+  );
+  for (const [label, pick] of processes) {
+    const of = (moment) => median(runs.map((r) => pick(r.memory[moment])));
+    const growth = median(runs.map((r) => pick(r.memory.opened) - pick(r.memory.welcome)));
+    out.push(columns(label, of("welcome").toFixed(1), of("opened").toFixed(1), `+${growth.toFixed(1)}`));
+  }
+  console.log(out.join("\n"));
+}
