@@ -93,7 +93,7 @@ Answer open_folder(Host& host, const fs::path& chosen) {
 
   const vault::Root folder{root, journal.handle.get(), journal.cache.get()};
   vault::sweep(folder);
-  auto files = vault::scan(folder);
+  auto files = vault::listing(folder);
   if (!files) return fail(files.error());
   journal.token = uuid_lower(random_uuid());
 
@@ -118,7 +118,7 @@ Answer open_folder(Host& host, const fs::path& chosen) {
   if (auto saved = write_state(host.data_dir, remembered); !saved) return fail(saved.error());
 
   std::string session = "{\"files\":";
-  append_files(session, *files);
+  session += *files;
   session += ",\"path\":";
   append_json_string(session, root.string());
   session += ",\"token\":";
@@ -165,11 +165,7 @@ Answer select_folder(Host& host, std::string_view mode) {
 }
 
 Answer load(Host& host, const std::string& token) {
-  return host.journal.db<std::string>(token, [](const vault::Root& root) -> Answer {
-    auto files = vault::scan(root);
-    if (!files) return fail(files.error());
-    return files_text(*files);
-  });
+  return host.journal.db<std::string>(token, [](const vault::Root& root) -> Answer { return vault::listing(root); });
 }
 
 Answer changed(Host& host, const std::string& token, const std::vector<std::string>& paths) {

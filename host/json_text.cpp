@@ -1,5 +1,8 @@
 #include "json_text.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 namespace host {
@@ -38,6 +41,20 @@ std::string_view escape_of(unsigned char byte, char (&buffer)[6]) {
   return {buffer, 6};
 }
 
+constexpr std::uint64_t ones = 0x0101010101010101ULL;
+constexpr std::uint64_t highs = 0x8080808080808080ULL;
+
+// Whether some byte of the word is below n (n at most 128), for words of bytes below 128 as
+// well as above: the classic test for a zero byte, shifted.
+constexpr std::uint64_t has_less(std::uint64_t word, std::uint64_t n) { return (word - ones * n) & ~word & highs; }
+constexpr std::uint64_t has_byte(std::uint64_t word, std::uint64_t byte) { return has_less(word ^ (ones * byte), 1); }
+
+bool plain_word(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return !has_less(word, 0x20) && !has_byte(word, '"') && !has_byte(word, '\\');
+}
+
 }  // namespace
 
 void append_json_string(std::string& out, std::string_view text) {
@@ -52,6 +69,10 @@ void append_json_string(std::string& out, std::string_view text) {
   std::size_t run = 0;  // start of the bytes not yet copied
   char buffer[6];
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // Most of a text needs no escape: eight bytes at a time are let through when none of them
+    // is a control character, a quote or a backslash.
+    while (i + 8 <= text.size() && plain_word(text.data() + i)) i += 8;
+    if (i == text.size()) break;
     const std::string_view escape = escape_of(static_cast<unsigned char>(text[i]), buffer);
     if (escape.empty()) continue;
     out.append(text.data() + run, i - run);
@@ -62,22 +83,25 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
+void append_file(std::string& out, const vault::File& file) {
+  out += "{\"path\":";
+  append_json_string(out, file.path);
+  out += ",\"text\":";
+  append_json_string(out, file.text);
+  out += ",\"hash\":";
+  if (file.hash && !file.hash->empty()) {
+    append_json_string(out, *file.hash);
+  } else {
+    out += "null";
+  }
+  out += '}';
+}
+
 void append_files(std::string& out, const std::vector<vault::File>& files) {
   out += '[';
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const vault::File& file = files[i];
     if (i > 0) out += ',';
-    out += "{\"path\":";
-    append_json_string(out, file.path);
-    out += ",\"text\":";
-    append_json_string(out, file.text);
-    out += ",\"hash\":";
-    if (file.hash && !file.hash->empty()) {
-      append_json_string(out, *file.hash);
-    } else {
-      out += "null";
-    }
-    out += '}';
+    append_file(out, files[i]);
   }
   out += ']';
 }

@@ -13,7 +13,9 @@ namespace host {
 // UTF-8 kept and the replace error handler: bytes that are not UTF-8 become U+FFFD.
 void append_json_string(std::string& out, std::string_view text);
 
-// The records as a JSON array of {"path", "text", "hash"} objects, hash null when empty.
+// One record as a JSON object {"path", "text", "hash"}, hash null when empty.
+void append_file(std::string& out, const vault::File& file);
+// The records as a JSON array of such objects.
 void append_files(std::string& out, const std::vector<vault::File>& files);
 std::string files_text(const std::vector<vault::File>& files);
 

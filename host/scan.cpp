@@ -7,6 +7,8 @@
 #include <optional>
 #include <thread>
 
+#include "json_text.hpp"
+
 namespace vault {
 namespace {
 
@@ -68,9 +70,11 @@ Result<void> list_folder(const Root& root, std::string_view folder, Listing& lis
 
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
+// One listed file: read afresh, or found unchanged in the cache.
 struct Outcome {
   Result<File> file = fail("");
   std::optional<struct stat> keep;  // metadata to remember the file by, when it has settled
+  const ScanCache::Seen* hit = nullptr;
 };
 
 Outcome read_one(const Listing& listing, const Job& job, const ScanCache::Seen* seen, std::time_t started) {
@@ -80,7 +84,7 @@ Outcome read_one(const Listing& listing, const Job& job, const ScanCache::Seen* 
     if (fstatat(dir, job.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(now.st_mode) &&
         now.st_ino == seen->inode && now.st_size == seen->size && same_time(now.st_mtim, seen->modified) &&
         same_time(now.st_ctim, seen->changed)) {
-      return {File{job.rel, seen->text, seen->hash}, now};
+      return {File{}, now, seen};
     }
   }
   struct stat info;
@@ -92,11 +96,9 @@ Outcome read_one(const Listing& listing, const Job& job, const ScanCache::Seen* 
   return outcome;
 }
 
-}  // namespace
-
-Result<std::vector<File>> scan(const Root& root) {
-  ScanCache* cache = root.cache;
-  if (cache && cache->stale_.exchange(false)) cache->seen_.clear();
+// Lists the journal and reads what the cache does not hold unchanged. The first failure in
+// listing order, if any, is the answer.
+Result<std::vector<Outcome>> collect(const Root& root, ScanCache* cache) {
   Listing listing;
   for (const auto folder : entry_folders) {
     if (auto listed = list_folder(root, folder, listing); !listed) {
@@ -104,7 +106,6 @@ Result<std::vector<File>> scan(const Root& root) {
       break;
     }
   }
-
   const std::time_t started = std::time(nullptr);
   std::vector<Outcome> outcomes(listing.jobs.size());
   std::atomic<std::size_t> next = 0;
@@ -113,9 +114,10 @@ Result<std::vector<File>> scan(const Root& root) {
       const Job& job = listing.jobs[i];
       const ScanCache::Seen* seen = nullptr;
       if (cache) {
-        if (auto found = cache->seen_.find(job.rel); found != cache->seen_.end()) seen = &found->second;
+        if (auto found = cache->seen.find(job.rel); found != cache->seen.end()) seen = &found->second;
       }
       outcomes[i] = read_one(listing, job, seen, started);
+      if (outcomes[i].hit) outcomes[i].file->path = job.rel;
     }
   };
   const unsigned wanted = static_cast<unsigned>(listing.jobs.size() / files_per_thread);
@@ -124,26 +126,58 @@ Result<std::vector<File>> scan(const Root& root) {
   for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
   work();
   helpers.clear();
-
-  std::vector<File> files;
-  files.reserve(outcomes.size());
   for (auto& outcome : outcomes) {
     if (!outcome.file) return fail(std::move(outcome.file.error()));
-    files.push_back(std::move(*outcome.file));
   }
   if (listing.error) return fail(std::move(*listing.error));
-  if (cache) {
-    std::unordered_map<std::string, ScanCache::Seen> seen;
-    seen.reserve(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      if (!outcomes[i].keep) continue;
-      const struct stat& info = *outcomes[i].keep;
-      seen.emplace(files[i].path, ScanCache::Seen{info.st_ino, info.st_size, info.st_mtim, info.st_ctim, files[i].text,
-                                                  *files[i].hash});
-    }
-    cache->seen_ = std::move(seen);
-  }
+  return outcomes;
+}
+
+}  // namespace
+
+Result<std::vector<File>> scan(const Root& root) {
+  auto outcomes = collect(root, nullptr);
+  if (!outcomes) return fail(std::move(outcomes.error()));
+  std::vector<File> files;
+  files.reserve(outcomes->size());
+  for (auto& outcome : *outcomes) files.push_back(std::move(*outcome.file));
   return files;
+}
+
+Result<std::string> listing(const Root& root) {
+  ScanCache* cache = root.cache;
+  if (cache && cache->stale.exchange(false)) cache->seen.clear();
+  auto outcomes = collect(root, cache);
+  if (!outcomes) return fail(std::move(outcomes.error()));
+  std::size_t size = 2;
+  for (const auto& outcome : *outcomes) {
+    size += outcome.hit ? outcome.hit->record.size() + 1 : outcome.file->text.size() + outcome.file->path.size() + 100;
+  }
+  std::string text;
+  text.reserve(size);
+  text += '[';
+  std::unordered_map<std::string, ScanCache::Seen> seen;
+  if (cache) seen.reserve(outcomes->size());
+  for (std::size_t i = 0; i < outcomes->size(); ++i) {
+    Outcome& outcome = (*outcomes)[i];
+    if (i > 0) text += ',';
+    if (outcome.hit) {
+      text += outcome.hit->record;
+      // What was found unchanged moves over as it is.
+      seen.insert(cache->seen.extract(outcome.file->path));
+      continue;
+    }
+    const std::size_t start = text.size();
+    host::append_file(text, *outcome.file);
+    if (cache && outcome.keep) {
+      const struct stat& info = *outcome.keep;
+      seen.emplace(std::move(outcome.file->path),
+                   ScanCache::Seen{info.st_ino, info.st_size, info.st_mtim, info.st_ctim, text.substr(start)});
+    }
+  }
+  text += ']';
+  if (cache) cache->seen = std::move(seen);
+  return text;
 }
 
 }  // namespace vault

@@ -17,27 +17,28 @@ namespace vault {
 // times are all as they were then is neither read nor hashed again. A file changed within the
 // second before it was read is not kept, since a rewrite of the same size within the same tick
 // of the file system's clock would leave its times unchanged.
-class ScanCache {
- public:
-  // Drops everything at the next listing; safe from any thread (the watcher lost events).
-  void forget() { stale_ = true; }
-
-  // What one file was when it was read; only scan looks inside.
+struct ScanCache {
+  // What one file was when it was read.
   struct Seen {
     ino_t inode;
     off_t size;
     timespec modified;
     timespec changed;
-    std::string text;
-    std::string hash;
+    std::string record;  // the file's record as JSON text, as the listing sends it
   };
 
- private:
-  friend Result<std::vector<File>> scan(const Root& root);
-  std::unordered_map<std::string, Seen> seen_;
-  std::atomic<bool> stale_ = false;
+  // Drops everything at the next listing; safe from any thread (the watcher lost events).
+  void forget() { stale = true; }
+
+  // Read and replaced by the listing alone, under the journal's lock.
+  std::unordered_map<std::string, Seen> seen;
+  std::atomic<bool> stale = false;
 };
 
+// Every entry, read afresh.
 Result<std::vector<File>> scan(const Root& root);
+// The JSON text of every entry's record, as the page receives a listing; files unchanged since
+// the last listing of the opening come from root.cache without being read.
+Result<std::string> listing(const Root& root);
 
 }  // namespace vault

@@ -38,7 +38,7 @@ Result<File> file_from_json(const nlohmann::ordered_json& value);
 
 using os::err;
 
-class ScanCache;
+struct ScanCache;
 
 // The open journal folder: its canonical path, for texts and the opener, and the handle every
 // file operation of the journal resolves against, so the folder that was checked is the folder

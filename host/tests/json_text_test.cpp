@@ -21,8 +21,14 @@ std::string ours(std::string_view text) {
 
 TEST(JsonText, StringsAreWrittenAsTheLibraryWritesThem) {
   for (int byte = 0; byte < 256; ++byte) {
-    const std::string text = std::string("a") + static_cast<char>(byte) + "b";
-    EXPECT_EQ(ours(text), library_form(text)) << "byte " << byte;
+    // At every offset in and around eight-byte words, alone and among Cyrillic letters.
+    for (std::size_t at = 0; at < 18; ++at) {
+      std::string text = "abcdefghijklmnopq";
+      text.insert(at, 1, static_cast<char>(byte));
+      EXPECT_EQ(ours(text), library_form(text)) << "byte " << byte << " at " << at;
+      const std::string cyrillic = "Утро, кофе " + text + " и план";
+      EXPECT_EQ(ours(cyrillic), library_form(cyrillic)) << "byte " << byte << " at " << at;
+    }
   }
   const std::string cases[] = {
       "",

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "json_text.hpp"
 #include "open_root.hpp"
 #include "temp_folder.hpp"
 
@@ -30,6 +33,18 @@ std::vector<std::string> listed_in_order(const fs::path& root) {
     }
   }
   return paths;
+}
+
+// The listing the page receives is the scan's records as JSON text, with or without the cache.
+TEST(Scan, TheListingIsTheScanAsText) {
+  TempFolder journal;
+  for (int i = 0; i < 600; ++i) journal.put("Заметки/" + std::to_string(i) + ".md", "заметка " + std::to_string(i));
+  vault::ScanCache cache;
+  OpenRoot opened(journal.root);
+  const auto files = vault::scan(opened);
+  ASSERT_TRUE(files) << files.error();
+  opened.root.cache = &cache;
+  for (int round = 0; round < 2; ++round) EXPECT_EQ(vault::listing(opened), host::files_text(*files));
 }
 
 TEST(Scan, ManyFilesKeepTheOrderOfAListingOneByOne) {
@@ -69,20 +84,23 @@ TEST(ScanCache, NeverAnswersAStaleText) {
   vault::ScanCache cache;
   OpenRoot opened(journal.root);
   opened.root.cache = &cache;
-  ASSERT_TRUE(vault::scan(opened));
+  ASSERT_TRUE(vault::listing(opened));
 
   // Written, listed and rewritten at once: likely within one tick of the file system's clock.
   journal.put("Дни/racy.md", "aaaa");
-  ASSERT_TRUE(vault::scan(opened));
+  ASSERT_TRUE(vault::listing(opened));
   journal.put("Дни/racy.md", "bbbb");
   journal.put("Дни/settled.md", "new text");  // in place, same size
   journal.put("Дни/fresh.md", "first");
   fs::rename(journal.root / "Дни/fresh.md", journal.root / "Дни/replaced.md");
   for (int round = 0; round < 2; ++round) {
-    const auto files = vault::scan(opened);
-    ASSERT_TRUE(files) << files.error();
+    const auto listed = vault::listing(opened);
+    ASSERT_TRUE(listed) << listed.error();
     std::map<std::string, std::string> texts;
-    for (const auto& file : *files) texts[file.path] = file.text;
+    for (const auto& file : nlohmann::json::parse(*listed)) {
+      texts[file["path"]] = file["text"];
+      EXPECT_EQ(file["hash"], vault::hash(file["text"].get<std::string>()));
+    }
     EXPECT_EQ(texts, (std::map<std::string, std::string>{
                          {"Дни/racy.md", "bbbb"}, {"Дни/replaced.md", "first"}, {"Дни/settled.md", "new text"}}));
   }
