@@ -1,0 +1,36 @@
+// What a task is, as the task actions read it.
+import { isActiveTask, type EntryRecord } from "../../foundation/entries";
+import { count, isDone, isMain } from "../../foundation/fields";
+
+/** A batch for saveBatch and whether the notice offers to undo it. */
+export interface TaskSave {
+  batch: EntryRecord[];
+  undoable: boolean;
+}
+
+/** A change of one task is undone with the notice's "Отменить". */
+export function undoable(...batch: EntryRecord[]): TaskSave {
+  return { batch, undoable: true };
+}
+
+/** The priorities of a date as saveBatch's limit counts them: done ones too, in journal order. */
+export function datePriorities(records: readonly EntryRecord[], date: string): EntryRecord[] {
+  return records.filter((record) => isActiveTask(record) && record.date === date && isMain(record));
+}
+
+export function isMovedTwice(task: EntryRecord): boolean {
+  return count(task, "moves") >= 2 && !isDone(task);
+}
+
+/** Only an unfinished task can be focused on. */
+export function canFocus(task: EntryRecord): boolean {
+  return !isDone(task);
+}
+
+/**
+ * The task as the journal now holds it, found by path: copies made by sync tools may share
+ * a uid, and a sheet's copy may be older than the stored file.
+ */
+export function storedTask(records: readonly EntryRecord[], task: EntryRecord): EntryRecord | undefined {
+  return records.find((record) => record.$path === task.$path && record.$kind === "task");
+}
