@@ -1,0 +1,53 @@
+import { beforeEach, describe, expect, it } from "vitest";
+import { newestFirst } from "../foundation/collections";
+import { entryName } from "../foundation/entries";
+import { prefs } from "../foundation/prefs.svelte";
+import { record } from "./fakeJournal";
+import { isDatedDay, lastLivedDay } from "./lastLivedDay";
+import { morningNote } from "./today/carried";
+import { dayLabel } from "./today/heading";
+import { restartOffered } from "./today/morningForm";
+
+const conflictCopy = "2026-03-03.sync-conflict-20260303-101500-ABCDEFG";
+
+beforeEach(() => {
+  prefs.lang = "ru";
+});
+
+describe("day files not named by a date", () => {
+  it.each([
+    ["2026-03-03", true],
+    [conflictCopy, false],
+    ["2026-03-03 копия", false],
+    ["2026-02-30", false],
+    ["заметка", false],
+  ])("%s names a day: %s", (name, dated) => {
+    expect(isDatedDay(record("day", name))).toBe(dated);
+  });
+
+  // The copy sorts above its original and before every later date, so a plain comparison of
+  // names would take it for the last lived day.
+  const days = newestFirst([
+    record("day", "2026-02-20", { toSelf: "настоящая" }),
+    record("day", conflictCopy, { toSelf: "из копии" }),
+    record("day", "2026-03-03 копия", { toSelf: "из копии" }),
+    record("day", "2026-03-05", { planned: "yes" }),
+  ]);
+
+  it.each<[string, string | undefined]>([
+    ["2026-03-04", "2026-02-20"],
+    ["2026-03-06", "2026-02-20"],
+    ["2026-02-20", undefined],
+  ])("are never the last lived day before %s", (day, lived) => {
+    const found = lastLivedDay(days, day);
+    expect(found && entryName(found)).toBe(lived);
+  });
+
+  it("leave today's note, restart link and dates to the real days", () => {
+    const lived = lastLivedDay(days, "2026-03-04");
+    expect(morningNote("2026-03-04", "2026-03-04", lived)).toBe("настоящая");
+    expect(restartOffered("2026-03-04", "2026-03-04", lived)).toBe(true);
+    expect(dayLabel(entryName(lived!))).toBe("пятница, 20 февраля");
+    expect(dayLabel(conflictCopy)).toBe(conflictCopy);
+  });
+});

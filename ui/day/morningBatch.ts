@@ -1,0 +1,52 @@
+// What saving the morning plan writes, in this order: the day, the season anchor when the
+// journal has none, the first task, the task picked from the Inbox, the restart's agreement.
+import { weekStart } from "../foundation/dates";
+import { anchorPath, newEntry, type EntryRecord } from "../foundation/entries";
+import { flagText } from "../foundation/fields";
+import { translate } from "../foundation/translate";
+import { newTask } from "./createTask";
+import { hasRoomForPriority } from "./priorities";
+
+export interface MorningPlan {
+  /** the day in view */
+  day: string;
+  today: string;
+  /** the day's entry as held, or its unsaved new one */
+  dayEntry: EntryRecord;
+  /** how many priorities the day has */
+  priorities: number;
+  intent: string;
+  first: string;
+  /** started from the restart page after a pause */
+  resumed: boolean;
+  /** the restart page's agreement; used only when resumed */
+  agreement: string;
+  /** an Inbox task chosen to go with the plan */
+  picked?: EntryRecord;
+}
+
+/** The anchor of the season grid, titled in the language of the moment. */
+export function anchorEntry(monday: string): EntryRecord {
+  return { ...newEntry("season", translate("Начало сезонов"), "Начало"), date: monday };
+}
+
+export function morningBatch(records: readonly EntryRecord[], plan: MorningPlan): EntryRecord[] {
+  const { day, dayEntry } = plan;
+  const batch: EntryRecord[] = [
+    {
+      ...dayEntry,
+      $body: plan.intent.trim() || dayEntry.$body,
+      planned: flagText(day > plan.today),
+      resumed: flagText(plan.resumed),
+    },
+  ];
+  if (!records.some((record) => record.$path === anchorPath)) batch.push(anchorEntry(weekStart(day)));
+  const first = newTask(plan.first, day, hasRoomForPriority(plan.priorities));
+  if (first) batch.push(first);
+  const starred = plan.priorities + (first?.main ? 1 : 0);
+  // Dated, not moved: an Inbox task had no date, so there is no move to count.
+  if (plan.picked) batch.push({ ...plan.picked, date: day, main: flagText(hasRoomForPriority(starred)) });
+  const agreement = plan.resumed && newTask(plan.agreement, day, false, "", translate("Договорённость"));
+  if (agreement) batch.push(agreement);
+  return batch;
+}

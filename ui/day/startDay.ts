@@ -1,0 +1,35 @@
+// The morning form's save (and the restart page's, with the resumed flag).
+import type { EntryRecord } from "../foundation/entries";
+import { navigate } from "../foundation/navigation";
+import { saveBatch } from "../foundation/save";
+import { session } from "../foundation/session.svelte";
+import { view } from "../foundation/view.svelte";
+import { morningBatch } from "./morningBatch";
+import { plan } from "./plan.svelte";
+import { restart } from "./restart.svelte";
+
+/**
+ * Saves the morning plan of the day in view, not undoable. Only a stored plan clears the
+ * drafts; after a refusal or a failure they stay as typed.
+ */
+export async function startDay(resumed = false, picked?: EntryRecord): Promise<boolean> {
+  const day = view.day;
+  const batch = morningBatch(session.records, {
+    day,
+    today: view.today,
+    dayEntry: session.dayEntry,
+    priorities: session.dayPriorities.length,
+    intent: plan.intent,
+    first: plan.first,
+    resumed,
+    agreement: restart.agreement,
+    picked,
+  });
+  if (!(await saveBatch(batch))) return false;
+  plan.intent = "";
+  plan.first = "";
+  restart.agreement = "";
+  // The day that was saved, even if the clock moved today on while the save ran.
+  navigate("today", day);
+  return true;
+}

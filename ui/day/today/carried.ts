@@ -1,0 +1,25 @@
+// What earlier days hand to today: the note to self of the last lived day, and the review of
+// the day a week back.
+import { addDays } from "../../foundation/dates";
+import { kindFolders, type EntryRecord } from "../../foundation/entries";
+import { isClosed } from "../../foundation/fields";
+
+/** The note to self shown on today's page; only the last lived day is asked, however old. */
+export function morningNote(day: string, today: string, lastLived: EntryRecord | undefined): string {
+  return day === today ? (lastLived?.toSelf ?? "") : "";
+}
+
+export interface WeekAgoView {
+  day: string;
+  today: string;
+  tips: boolean;
+  sample: boolean;
+}
+
+/** The review of the closed day seven days back, among the active day entries; "" for none. */
+export function weekAgoReview(days: readonly EntryRecord[], at: WeekAgoView): string {
+  if (!at.tips || at.sample || at.day !== at.today) return "";
+  const path = `${kindFolders.day}/${addDays(at.day, -7)}.md`;
+  const weekAgo = days.find((entry) => entry.$path === path);
+  return weekAgo && isClosed(weekAgo) ? (weekAgo.review ?? "") : "";
+}

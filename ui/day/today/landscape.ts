@@ -1,0 +1,31 @@
+// The landscape button at the top of the day: its two lines, and what pressing it does.
+import type { EntryRecord } from "../../foundation/entries";
+import { isClosed } from "../../foundation/fields";
+import { translate } from "../../foundation/translate";
+import type { DaySection } from "./section";
+
+export interface Landscape {
+  /** the evening picture of a closed day */
+  dusk: boolean;
+  small: string;
+  large: string;
+}
+
+export function landscapeOf(dayEntry: EntryRecord): Landscape {
+  if (isClosed(dayEntry)) {
+    return { dusk: true, small: translate("Вечер"), large: dayEntry.review || translate("День завершён") };
+  }
+  return {
+    dusk: false,
+    small: translate("Намерение дня"),
+    large: dayEntry.$body || translate("На что оставить время?"),
+  };
+}
+
+/**
+ * While the morning form is shown the intention is typed there, so the press leads to its
+ * field; opening the editor instead would show the saved intention beside a different typed one.
+ */
+export function landscapePress(section: DaySection): "intent" | "editor" {
+  return section === "morning" ? "intent" : "editor";
+}
