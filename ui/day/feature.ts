@@ -1,5 +1,4 @@
 // The day: Today, the Inbox, the evening, the restart page, focus and task actions.
-import { setMovedTwiceReview } from "../foundation/editor/save";
 import type { Feature } from "../foundation/features";
 import { navigate } from "../foundation/navigation";
 import { view } from "../foundation/view.svelte";
@@ -8,11 +7,7 @@ import { focusSlice, timer } from "./focus.svelte";
 import { inboxSlice } from "./inbox.svelte";
 import { planSlice } from "./plan.svelte";
 import { restartSlice } from "./restart.svelte";
-import { openResolve } from "./tasks/actions";
 import { resolveSlice } from "./tasks/sheetTexts.svelte";
-
-// The editor offers a task it saved as moved twice the same review as a move does.
-setMovedTwiceReview(openResolve);
 
 export const day: Feature = {
   slices: [planSlice, inboxSlice, restartSlice, focusSlice, resolveSlice],

@@ -6,6 +6,7 @@ import { flagText } from "../foundation/fields";
 import { translate } from "../foundation/translate";
 import { newTask } from "./createTask";
 import { hasRoomForPriority } from "./priorities";
+import { anchorEntry } from "../foundation/open";
 
 export interface MorningPlan {
   /** the day in view */
@@ -23,11 +24,6 @@ export interface MorningPlan {
   agreement: string;
   /** an Inbox task chosen to go with the plan */
   picked?: EntryRecord;
-}
-
-/** The anchor of the season grid, titled in the language of the moment. */
-export function anchorEntry(monday: string): EntryRecord {
-  return { ...newEntry("season", translate("Начало сезонов"), "Начало"), date: monday };
 }
 
 export function morningBatch(records: readonly EntryRecord[], plan: MorningPlan): EntryRecord[] {

@@ -1,5 +1,5 @@
 import { entryName, isActive, isInboxItem, namedEntry, type EntryRecord, type Kind } from "./entries";
-import type { PeriodKeys } from "./dates";
+import { isDate, type PeriodKeys } from "./dates";
 import { isDone, isPlanned } from "./fields";
 
 let collator: Intl.Collator | undefined;
@@ -75,9 +75,18 @@ export function newestFirst(days: readonly EntryRecord[]): EntryRecord[] {
   return [...days].sort((a, b) => (a.$path < b.$path ? 1 : a.$path > b.$path ? -1 : 0));
 }
 
-/** The last day before the given one that was lived, not only planned ahead. */
+/**
+ * Whether a day entry's file is named by a calendar date. Other day files (a sync tool's
+ * conflict copy such as 2026-03-03.sync-conflict-….md) are entries like any other, but they
+ * name no day: comparing such a name with a date, or formatting it as one, gives a wrong day.
+ */
+export function isDatedDay(day: EntryRecord): boolean {
+  return isDate(entryName(day));
+}
+
+/** The last day before the given one that was lived, not only planned ahead, among dated days. */
 export function previousDayOf(days: readonly EntryRecord[], day: string): EntryRecord | undefined {
-  return days.find((entry) => entryName(entry) < day && !isPlanned(entry));
+  return days.find((entry) => entryName(entry) < day && !isPlanned(entry) && isDatedDay(entry));
 }
 
 /** The tasks dated on the day, unfinished ones first, each group in journal order. */

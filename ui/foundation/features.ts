@@ -2,6 +2,7 @@
 // over at start-up: the pages and sheets it draws, the state it owns, and its entries in the
 // shell's sidebar and keyboard. The shell knows these declarations, never a feature's fields.
 import type { Component } from "svelte";
+import type { EntryRecord } from "./entries";
 import type { PageId, SheetId } from "./view.svelte";
 
 /** View state a feature owns, and what becomes of it at the moments the shell knows of. */
@@ -28,6 +29,10 @@ export interface Feature {
   sidebar?: Component[];
   /** Offered Escape when no sheet is open; answers whether it used the key. */
   escape?(): boolean;
+  /** The review of a task that the editor saved as moved twice. */
+  reviewMovedTwice?(task: EntryRecord): void;
+  /** The update check that "Проверить обновления…" asks for. */
+  checkForUpdates?(): void;
 }
 
 export const drawn = {
@@ -37,6 +42,7 @@ export const drawn = {
 };
 const slices: Slice[] = [];
 const escapes: (() => boolean)[] = [];
+const features: Feature[] = [];
 
 export function registerFeature(feature: Feature): void {
   Object.assign(drawn.pages, feature.pages);
@@ -44,6 +50,15 @@ export function registerFeature(feature: Feature): void {
   drawn.sidebar.push(...(feature.sidebar ?? []));
   slices.push(...(feature.slices ?? []));
   if (feature.escape) escapes.push(feature.escape);
+  features.push(feature);
+}
+
+export function reviewMovedTwice(task: EntryRecord): void {
+  for (const feature of features) feature.reviewMovedTwice?.(task);
+}
+
+export function checkForUpdates(): void {
+  for (const feature of features) feature.checkForUpdates?.();
 }
 
 export function resetSlices(): void {

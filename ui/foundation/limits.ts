@@ -1,6 +1,9 @@
 import { isActive, type EntryRecord } from "./entries";
 import { isMain } from "./fields";
 
+/** Active priorities one date may hold; every place that stars a task keeps to it. */
+export const maxPriorities = 3;
+
 const tooManyPriorities = "Выберите до трёх главных дел";
 const tooManyProjects = "Уже пять активных проектов";
 const tooManySeasonGoals = "На сезон можно выбрать до трёх целей.";
@@ -37,7 +40,7 @@ export function checkLimits(records: readonly EntryRecord[], batch: readonly Ent
   changed.forEach(count);
   for (const record of batch) {
     if (!isActive(record)) continue;
-    if (isPriority(record) && priorities.get(record.date!)! > 3) return tooManyPriorities;
+    if (isPriority(record) && priorities.get(record.date!)! > maxPriorities) return tooManyPriorities;
     if (record.$kind === "project" && projects > 5) return tooManyProjects;
     if (isSeasonGoal(record) && seasonGoals.get(record.date ?? "")! > 3) return tooManySeasonGoals;
   }

@@ -10,7 +10,8 @@ import { notify, openSheet, view } from "./view.svelte";
 import { flagText } from "./fields";
 
 /** The entry that fixes where the first season starts; its title is kept in today's language. */
-function anchorEntry(monday: string): EntryRecord {
+/** The season anchor starting on a Monday; its title is in the language of the moment. */
+export function anchorEntry(monday: string): EntryRecord {
   return { ...newEntry("season", translate("Начало сезонов"), "Начало"), date: monday };
 }
 

@@ -154,6 +154,8 @@ describe("the resolve sheet", () => {
   it("opens after the editor saves a task now moved twice", async () => {
     const file = entryFile("task", "t", { date, moves: "1" });
     const s = await opened([file]);
+    // Declared by the day together with the sheet that draws it.
+    (await import("../../foundation/features")).registerFeature({ reviewMovedTwice: s.openResolve });
     s.openEditor(s.stored(file));
     s.view.record!.date = "2026-03-09";
     await s.saveEditor();

@@ -3,9 +3,9 @@
 import type { EntryRecord } from "../../foundation/entries";
 import { flagText, isMain } from "../../foundation/fields";
 import { datePriorities, storedTask, undoable, type TaskSave } from "./rules";
+import { maxPriorities } from "../../foundation/limits";
 
 /** At most this many active tasks of a date are priorities, done ones included. */
-const prioritiesPerDate = 3;
 
 export type StarOutcome = { save: TaskSave } | { replace: EntryRecord };
 
@@ -15,7 +15,7 @@ export type StarOutcome = { save: TaskSave } | { replace: EntryRecord };
  */
 export function starOutcome(records: readonly EntryRecord[], task: EntryRecord): StarOutcome | null {
   if (!task.date) return null;
-  if (!isMain(task) && datePriorities(records, task.date).length >= prioritiesPerDate) return { replace: { ...task } };
+  if (!isMain(task) && datePriorities(records, task.date).length >= maxPriorities) return { replace: { ...task } };
   return { save: undoable({ ...task, main: flagText(!isMain(task)) }) };
 }
 

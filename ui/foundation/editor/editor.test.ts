@@ -34,6 +34,7 @@ async function opened(files: [string, string][], answers: Record<string, () => u
     ...(await import("./state.svelte")),
     ...(await import("../search/rows")),
     ...(await import("../message")),
+    ...(await import("../features")),
   };
   await s.openJournal("open");
   const find = (path: string) => s.session.records.find((record) => record.$path === path)!;
@@ -53,7 +54,7 @@ describe("saving from the editor", () => {
   it("writes a moved task with its moves counted and its star gone, then asks to review it", async () => {
     const s = await opened([[taskPath, taskText]]);
     const reviewed: string[] = [];
-    s.setMovedTwiceReview((task) => reviewed.push(`${task.uid} ${task.moves} ${task.$hash}`));
+    s.registerFeature({ reviewMovedTwice: (task) => reviewed.push(`${task.uid} ${task.moves} ${task.$hash}`) });
     s.openEditor(s.find(taskPath));
     s.view.record!.date = "2026-03-05";
     await s.saveEditor();

@@ -4,16 +4,8 @@ import { session } from "../session.svelte";
 import { view } from "../view.svelte";
 import { editedRecord, editorBatch } from "./batch";
 import { editor } from "./state.svelte";
+import { reviewMovedTwice } from "../features";
 import { count, flagText, isDone } from "../fields";
-
-type Review = (task: EntryRecord) => void;
-
-// The review of a task moved twice belongs to the task actions, which hand it in here.
-let reviewMovedTwice: Review = () => {};
-
-export function setMovedTwiceReview(review: Review): void {
-  reviewMovedTwice = review;
-}
 
 function storedOf(record: EntryRecord): EntryRecord | undefined {
   return session.records.find((entry) => entry.$path === record.$path);

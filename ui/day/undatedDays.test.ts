@@ -1,9 +1,8 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { newestFirst } from "../foundation/collections";
+import { isDatedDay, newestFirst, previousDayOf } from "../foundation/collections";
 import { entryName } from "../foundation/entries";
 import { prefs } from "../foundation/prefs.svelte";
 import { record } from "./fakeJournal";
-import { isDatedDay, lastLivedDay } from "./lastLivedDay";
 import { morningNote } from "./today/carried";
 import { dayLabel } from "./today/heading";
 import { restartOffered } from "./today/morningForm";
@@ -39,12 +38,12 @@ describe("day files not named by a date", () => {
     ["2026-03-06", "2026-02-20"],
     ["2026-02-20", undefined],
   ])("are never the last lived day before %s", (day, lived) => {
-    const found = lastLivedDay(days, day);
+    const found = previousDayOf(days, day);
     expect(found && entryName(found)).toBe(lived);
   });
 
   it("leave today's note, restart link and dates to the real days", () => {
-    const lived = lastLivedDay(days, "2026-03-04");
+    const lived = previousDayOf(days, "2026-03-04");
     expect(morningNote("2026-03-04", "2026-03-04", lived)).toBe("настоящая");
     expect(restartOffered("2026-03-04", "2026-03-04", lived)).toBe(true);
     expect(dayLabel(entryName(lived!))).toBe("пятница, 20 февраля");
