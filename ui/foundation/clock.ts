@@ -19,7 +19,9 @@ export function tickClock(
   view: ClockView,
   moment: Date,
   holdsInput = false,
-  showDay = (day: string) => (view.day = day),
+  showDay: (day: string) => void = (day) => {
+    view.day = day;
+  },
 ): void {
   const sameMinute =
     Math.floor(moment.getTime() / 60000) === Math.floor(view.now.getTime() / 60000) &&
