@@ -8,8 +8,10 @@ import { inboxSlice } from "./inbox.svelte";
 import { planSlice } from "./plan.svelte";
 import { restartSlice } from "./restart.svelte";
 import { resolveSlice } from "./tasks/sheetTexts.svelte";
+import TodayPage from "./TodayPage.svelte";
 
 export const day: Feature = {
+  pages: { today: TodayPage },
   slices: [planSlice, inboxSlice, restartSlice, focusSlice, resolveSlice],
   sidebar: [FocusLink],
   escape() {
