@@ -365,7 +365,16 @@ test("a task and an archived day found by their date are edited by their own rul
   await s().screenshot("entries-task-editor");
   // The Russian date field starts with the day: typing 05 there makes it the 5th.
   await press("//dialog//input[@type='date']", "05");
-  await save();
+  // The second forward move asks what is in the way; deciding later leaves the task as saved.
+  await click(byText("Сохранить"));
+  await s().waitFor(
+    "the resolve sheet",
+    "return document.querySelector('dialog[open]')?.innerText.includes(arguments[0])",
+    20000,
+    "Что мешает начать?",
+  );
+  await click(byText("Решить позже"));
+  await dialogClosed();
   await fileOnDisk(
     task,
     (text) =>

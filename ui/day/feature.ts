@@ -7,11 +7,17 @@ import { focusSlice, timer } from "./focus.svelte";
 import { inboxSlice } from "./inbox.svelte";
 import { planSlice } from "./plan.svelte";
 import { restartSlice } from "./restart.svelte";
+import FromInboxSheet from "./sheets/FromInboxSheet.svelte";
+import ReplaceSheet from "./sheets/ReplaceSheet.svelte";
+import ResolveSheet from "./sheets/ResolveSheet.svelte";
+import TaskMenuSheet from "./sheets/TaskMenuSheet.svelte";
+import { openResolve } from "./tasks/actions";
 import { resolveSlice } from "./tasks/sheetTexts.svelte";
 import TodayPage from "./TodayPage.svelte";
 
 export const day: Feature = {
   pages: { today: TodayPage },
+  sheets: { taskmenu: TaskMenuSheet, replace: ReplaceSheet, resolve: ResolveSheet, fromInbox: FromInboxSheet },
   slices: [planSlice, inboxSlice, restartSlice, focusSlice, resolveSlice],
   sidebar: [FocusLink],
   escape() {
@@ -19,4 +25,5 @@ export const day: Feature = {
     navigate(timer.previousPage);
     return true;
   },
+  reviewMovedTwice: openResolve,
 };
