@@ -1,0 +1,256 @@
+// The Today page driven through the real window: the morning form, the day plan's rows, the
+// replace sheet and the task menu; every save is checked against the files on disk.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+
+let app;
+let home;
+let root;
+
+const s = () => app.session;
+
+function dateOf(moment) {
+  const pad = (n) => String(n).padStart(2, "0");
+  return `${moment.getFullYear()}-${pad(moment.getMonth() + 1)}-${pad(moment.getDate())}`;
+}
+const today = dateOf(new Date());
+const tomorrow = dateOf(new Date(new Date().getFullYear(), new Date().getMonth(), new Date().getDate() + 1));
+
+const byText = (text) => `//button[normalize-space(.)=${JSON.stringify(text)}]`;
+/** A button of the task row whose title starts with the text. */
+const rowButton = (title, label) =>
+  `//main//div[contains(@class,'task') and .//button[contains(@class,'taskname') and starts-with(normalize-space(.), ${JSON.stringify(title)})]]//button[@aria-label=${JSON.stringify(label)}]`;
+
+async function element(xpath) {
+  await s().waitFor(
+    xpath,
+    "return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue",
+    20000,
+    xpath,
+  );
+  const found = await s().call("POST", "/element", { using: "xpath", value: xpath });
+  return Object.values(found)[0];
+}
+
+async function click(xpath) {
+  await s().call("POST", `/element/${await element(xpath)}/click`, {});
+}
+
+async function type(xpath, text) {
+  const field = await element(xpath);
+  await s().call("POST", `/element/${field}/clear`, {});
+  await s().call("POST", `/element/${field}/value`, { text });
+}
+
+const dialogClosed = () => s().waitFor("the dialog to close", "return !document.querySelector('dialog[open]')");
+const dialogText = () => s().execute("return document.querySelector('dialog[open]')?.innerText ?? ''");
+const mainText = () => s().execute("return document.querySelector('main').innerText");
+
+async function waitForMain(what, test) {
+  await s().waitFor(what, async () => test(await mainText()));
+}
+
+async function until(what, test) {
+  const end = Date.now() + 20000;
+  for (;;) {
+    const value = test();
+    if (value) return value;
+    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+const read = (file) => (fs.existsSync(file) ? fs.readFileSync(file, "utf8") : "");
+
+async function fileOnDisk(file, test) {
+  const full = path.join(root, file);
+  await until(`${file} to match; it holds ${JSON.stringify(read(full))}`, () => test(read(full)));
+  return read(full);
+}
+
+const taskFiles = () => (fs.existsSync(path.join(root, "Дела")) ? fs.readdirSync(path.join(root, "Дела")) : []);
+
+/** A task file as the program writes it: the fields in order of their names. */
+function taskText(uid, fields) {
+  const lines = Object.entries({ ...fields, uid })
+    .sort(([a], [b]) => a.localeCompare(b))
+    .map(([key, value]) => `${key}: ${JSON.stringify(value)}\n`);
+  return `---\nlumethday: 1\n${lines.join("")}---\n`;
+}
+
+/** Writes a task beside the program, as a sync tool would, and waits for its row. */
+async function writeTask(uid, fields) {
+  const file = `Дела/${uid}.md`;
+  fs.mkdirSync(path.join(root, "Дела"), { recursive: true });
+  fs.writeFileSync(path.join(root, file), taskText(uid, fields));
+  await waitForMain(`the row of ${fields.title}`, (text) => text.includes(fields.title));
+  return file;
+}
+
+async function setTheme(theme) {
+  await click("//aside//button[@aria-label='Настройки']");
+  await click(`//dialog//option[@value='${theme}']`);
+  await s().waitFor(theme, "return document.querySelector('.app').dataset.theme === arguments[0]", 20000, theme);
+  await click("//dialog//button[@aria-label='Закрыть']");
+  await dialogClosed();
+}
+
+before(async () => {
+  home = makeHome("today");
+  app = await launch(home);
+  queueChoices(home, home.journals);
+  await click(byText("Создать дневник…"));
+  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+  root = path.join(home.journals, "Lumeth Day");
+});
+
+after(async () => {
+  await app?.quit();
+});
+
+test("the morning form starts the day with its intention and first task", async () => {
+  await element(byText("Начать день"));
+  assert.equal(await s().execute("return document.querySelector('main button.primary').disabled"), true);
+  assert.match(await mainText(), /Намерение дня\nНа что оставить время\?/);
+  await s().screenshot("today-morning-light");
+  await setTheme("dark");
+  await s().screenshot("today-morning-dark");
+
+  await type("//main//input[@placeholder='Например, спокойно поужинать с семьёй']", "Спокойно поужинать с семьёй");
+  await type("//main//input[@placeholder='Например, отправить макет до обеда']", "Отправить макет");
+  await click(byText("Начать день"));
+  const day = await fileOnDisk(`Дни/${today}.md`, Boolean);
+  assert.match(
+    day,
+    new RegExp(
+      `^---\\nlumethday: 1\\ncreated: "${today}"\\ntitle: "${today}"\\nuid: "[0-9A-F-]{36}"\\n---\\nСпокойно поужинать с семьёй$`,
+    ),
+  );
+  const [made] = await until("the first task", () => taskFiles().length && taskFiles());
+  const task = await fileOnDisk(`Дела/${made}`, Boolean);
+  assert.match(task, new RegExp(`\\ndate: "${today}"\\nmain: "yes"\\ntitle: "Отправить макет"\\n`));
+
+  await waitForMain("the day plan", (text) => text.includes("Главное\n0 / 1"));
+  const shown = await mainText();
+  assert.match(shown, /Намерение дня\nСпокойно поужинать с семьёй/);
+  assert.ok(!shown.includes("Начать день"), "the form gives way to the plan");
+  assert.equal(await s().execute("return document.querySelector('main input').placeholder"), "Добавить главное дело");
+  await s().screenshot("today-day-dark");
+  await setTheme("light");
+  await s().screenshot("today-day-light");
+});
+
+test("a fourth star swaps a priority, and the notice's undo brings both files back", async () => {
+  const apples = await writeTask("1A2B3C4D-5E6F-4A70-8B1C-2D3E4F5A6B7C", {
+    date: today,
+    main: "yes",
+    title: "Купить яблоки",
+  });
+  await writeTask("2B3C4D5E-6F70-4A81-9C2D-3E4F5A6B7C8D", { date: today, main: "yes", title: "Позвонить маме" });
+  const flowers = await writeTask("3C4D5E6F-7081-4B92-AD3E-4F5A6B7C8D9E", { date: today, title: "Полить цветы" });
+  const applesBefore = fs.readFileSync(path.join(root, apples), "utf8");
+  const flowersBefore = fs.readFileSync(path.join(root, flowers), "utf8");
+  await waitForMain("three priorities", (text) => text.includes("0 / 3") && text.includes("Остальные дела"));
+
+  await click(rowButton("Полить цветы", "Главное"));
+  await s().waitFor("the replace sheet", async () => (await dialogText()).includes("Что оставить на потом?"));
+  const offered = await s().execute(
+    "return [...document.querySelectorAll('dialog[open] button.wide')].map((b) => b.innerText.trim())",
+  );
+  assert.deepEqual(offered.sort(), ["Купить яблоки", "Отправить макет", "Позвонить маме"]);
+  await s().screenshot("today-replace");
+  await click(`//dialog//button[contains(@class,'wide') and normalize-space(.)="Купить яблоки"]`);
+  await dialogClosed();
+  await fileOnDisk(
+    apples,
+    (text) => text === taskText("1A2B3C4D-5E6F-4A70-8B1C-2D3E4F5A6B7C", { date: today, title: "Купить яблоки" }),
+  );
+  await fileOnDisk(
+    flowers,
+    (text) =>
+      text === taskText("3C4D5E6F-7081-4B92-AD3E-4F5A6B7C8D9E", { date: today, main: "yes", title: "Полить цветы" }),
+  );
+  assert.equal(await s().execute("return document.querySelectorAll('main .task .gold').length"), 3);
+
+  await click("//*[contains(@class,'toast')]//button[normalize-space(.)='Отменить']");
+  await fileOnDisk(apples, (text) => text === applesBefore);
+  await fileOnDisk(flowers, (text) => text === flowersBefore);
+  await waitForMain("the stars as before", (text) =>
+    /Главное\n0 \/ 3\n(.|\n)*Остальные дела\n+Полить цветы/.test(text),
+  );
+});
+
+test("a task typed into the add field is saved for the day and done with its circle", async () => {
+  const before = taskFiles();
+  await type("//main//form[contains(@class,'inline')]//input[@placeholder='Добавить дело']", "Вынести мусор");
+  await click(byText("Добавить"));
+  const [added] = await until("the added task", () => {
+    const found = taskFiles().filter((name) => !before.includes(name));
+    return found.length && found;
+  });
+  const uid = added.replace(/\.md$/, "");
+  const task = `Дела/${added}`;
+  await fileOnDisk(task, (text) => text === taskText(uid, { created: today, date: today, title: "Вынести мусор" }));
+  assert.equal(await s().execute("return document.querySelector('main form.inline input').value"), "");
+
+  await click(rowButton("Вынести мусор", "Завершить дело"));
+  await fileOnDisk(
+    task,
+    (text) => text === taskText(uid, { created: today, date: today, done: "yes", title: "Вынести мусор" }),
+  );
+  await s().waitFor("the row struck through", () =>
+    s().execute(
+      "return [...document.querySelectorAll('main .task.done')].some((row) => row.innerText.includes('Вынести мусор'))",
+    ),
+  );
+});
+
+test("moving a task one day ahead takes it off today, and its second move is replaced by a first step", async () => {
+  const uid = "4D5E6F70-8192-4CA3-BE4F-5A6B7C8D9E0F";
+  const bank = await writeTask(uid, { date: today, moves: "1", title: "Позвонить в банк" });
+  await click(rowButton("Позвонить в банк", "Ещё"));
+  await s().waitFor("the task menu", async () => (await dialogText()).includes("На следующий день"));
+  assert.match(await dialogText(), /Позвонить в банк\nИзменить\nНа следующий день\nВо Входящие\nВ архив/);
+  await s().screenshot("today-task-menu");
+  await click(byText("На следующий день"));
+  await fileOnDisk(bank, (text) => text === taskText(uid, { date: tomorrow, moves: "2", title: "Позвонить в банк" }));
+  await s().waitFor("the resolve sheet", async () => (await dialogText()).includes("Что мешает начать?"));
+  assert.match(await dialogText(), /Что мешает начать\?\nПозвонить в банк\n/);
+  const replace = byText("Заменить дело первым шагом");
+  await type("//dialog//input[@placeholder='Один маленький шаг']", "   ");
+  assert.equal(await s().call("GET", `/element/${await element(replace)}/enabled`), false);
+  await type("//dialog//input[@placeholder='Один маленький шаг']", "Найти номер банка");
+  await s().screenshot("today-resolve");
+  await click(replace);
+  await dialogClosed();
+  await fileOnDisk(
+    bank,
+    (text) => text === taskText(uid, { date: tomorrow, title: "Найти номер банка" }) + "Позвонить в банк\n",
+  );
+  await waitForMain(
+    "the row to leave today",
+    (text) => !text.includes("Позвонить в банк") && !text.includes("Найти номер"),
+  );
+});
+
+test("a day ahead is planned with a task chosen from the Inbox", async () => {
+  const uid = "5E6F7081-92A3-4DB4-8F50-6B7C8D9E0F1A";
+  const tickets = `Дела/${uid}.md`;
+  fs.writeFileSync(path.join(root, tickets), taskText(uid, { title: "Купить билеты" }));
+  const ahead = dateOf(new Date(new Date().getFullYear(), new Date().getMonth(), new Date().getDate() + 2));
+  await click("//header//button[@aria-label='Вперёд']");
+  await click("//header//button[@aria-label='Вперёд']");
+  await click(byText("Выбрать из Входящих"));
+  await s().waitFor("the Inbox sheet", async () => (await dialogText()).includes("Купить билеты"));
+  await click(`//dialog//button[contains(@class,'wide') and normalize-space(.)="Купить билеты"]`);
+  await dialogClosed();
+  await fileOnDisk(tickets, (text) => text === taskText(uid, { date: ahead, main: "yes", title: "Купить билеты" }));
+  const day = await fileOnDisk(`Дни/${ahead}.md`, Boolean);
+  assert.match(day, /\nplanned: "yes"\n/);
+  await waitForMain("the planned day", (text) => text.includes("Главное\n0 / 1") && !text.includes("Записать итог"));
+  await click("//header//button[@aria-label='Сегодня']");
+  await waitForMain("today again", (text) => text.includes("Спокойно поужинать с семьёй"));
+});
