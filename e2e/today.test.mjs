@@ -71,7 +71,11 @@ async function fileOnDisk(file, test) {
   return read(full);
 }
 
-const taskFiles = () => (fs.existsSync(path.join(root, "Дела")) ? fs.readdirSync(path.join(root, "Дела")) : []);
+/** The task files, without the hidden temporary files of a save under way. */
+const taskFiles = () =>
+  fs.existsSync(path.join(root, "Дела"))
+    ? fs.readdirSync(path.join(root, "Дела")).filter((name) => !name.startsWith(".") && name.endsWith(".md"))
+    : [];
 
 /** A task file as the program writes it: the fields in order of their names. */
 function taskText(uid, fields) {
@@ -253,4 +257,70 @@ test("a day ahead is planned with a task chosen from the Inbox", async () => {
   await waitForMain("the planned day", (text) => text.includes("Главное\n0 / 1") && !text.includes("Записать итог"));
   await click("//header//button[@aria-label='Сегодня']");
   await waitForMain("today again", (text) => text.includes("Спокойно поужинать с семьёй"));
+});
+
+test("a task moved twice is handed off from its row's review link", async () => {
+  const uid = "6F708192-A3B4-4EC5-9061-7C8D9E0F1A2B";
+  const report = await writeTask(uid, { date: today, moves: "2", person: "Анна", title: "Отправить отчёт" });
+  await click(
+    `//main//div[contains(@class,'task') and .//button[starts-with(normalize-space(.), "Отправить отчёт")]]${byText("Разобрать")}`,
+  );
+  await s().waitFor("the resolve sheet", async () => (await dialogText()).includes("Отправить отчёт · Анна"));
+  await type("//dialog//input[@placeholder='Кому передать?']", "коллега");
+  await click(byText("Запланировать передачу"));
+  await dialogClosed();
+  await fileOnDisk(
+    report,
+    (text) => text === taskText(uid, { date: today, person: "Анна", title: "Передать: коллега — Отправить отчёт" }),
+  );
+  await waitForMain(
+    "the review link gone",
+    (text) => text.includes("Передать: коллега") && !text.includes("Разобрать"),
+  );
+});
+
+test("the task menu sends a task back to the Inbox and another to the archive", async () => {
+  const flowers = "Дела/3C4D5E6F-7081-4B92-AD3E-4F5A6B7C8D9E.md";
+  await click(rowButton("Полить цветы", "Ещё"));
+  await click(byText("Во Входящие"));
+  await dialogClosed();
+  await fileOnDisk(
+    flowers,
+    (text) => text === taskText("3C4D5E6F-7081-4B92-AD3E-4F5A6B7C8D9E", { title: "Полить цветы" }),
+  );
+
+  const apples = "Дела/1A2B3C4D-5E6F-4A70-8B1C-2D3E4F5A6B7C.md";
+  await click(rowButton("Купить яблоки", "Ещё"));
+  await click(byText("В архив"));
+  await dialogClosed();
+  await fileOnDisk(
+    apples,
+    (text) =>
+      text ===
+      taskText("1A2B3C4D-5E6F-4A70-8B1C-2D3E4F5A6B7C", {
+        archived: "yes",
+        date: today,
+        main: "yes",
+        title: "Купить яблоки",
+      }),
+  );
+  await waitForMain("both rows gone", (text) => !text.includes("Полить цветы") && !text.includes("Купить яблоки"));
+});
+
+test("the note to self of the last lived day greets the morning, and the landscape opens the day", async () => {
+  const yesterday = dateOf(new Date(new Date().getFullYear(), new Date().getMonth(), new Date().getDate() - 1));
+  fs.writeFileSync(
+    path.join(root, `Дни/${yesterday}.md`),
+    `---\nlumethday: 1\nclosed: "yes"\ntoSelf: "Взять зонт"\nuid: "7081A2B3-C4D5-4ED6-A172-8D9E0F1A2B3C"\n---\n`,
+  );
+  await waitForMain("the note to self", (text) => text.includes("Записка себе\nВзять зонт"));
+  await s().screenshot("today-note-to-self");
+  await click("//main//button[contains(@class,'hero')]");
+  await s().waitFor("the day's editor", async () => /^День\n+/.test(await dialogText()));
+  assert.equal(
+    await s().execute("return document.querySelector('dialog[open] textarea').value"),
+    "Спокойно поужинать с семьёй",
+  );
+  await click("//dialog//button[@aria-label='Закрыть']");
+  await dialogClosed();
 });
