@@ -240,13 +240,20 @@ test("moving a task one day ahead takes it off today, and its second move is rep
   );
 });
 
-test("a day ahead is planned with a task chosen from the Inbox", async () => {
+test("a day ahead is planned with a task chosen from the Inbox, its landscape leading to the intention", async () => {
   const uid = "5E6F7081-92A3-4DB4-8F50-6B7C8D9E0F1A";
   const tickets = `Дела/${uid}.md`;
   fs.writeFileSync(path.join(root, tickets), taskText(uid, { title: "Купить билеты" }));
   const ahead = dateOf(new Date(new Date().getFullYear(), new Date().getMonth(), new Date().getDate() + 2));
   await click("//header//button[@aria-label='Вперёд']");
   await click("//header//button[@aria-label='Вперёд']");
+  await element(byText("Сохранить план"));
+  await click("//main//button[contains(@class,'hero')]");
+  assert.equal(
+    await s().execute("return document.activeElement?.placeholder"),
+    "Например, спокойно поужинать с семьёй",
+    "the landscape of a day not begun leads to the intention field",
+  );
   await click(byText("Выбрать из Входящих"));
   await s().waitFor("the Inbox sheet", async () => (await dialogText()).includes("Купить билеты"));
   await click(`//dialog//button[contains(@class,'wide') and normalize-space(.)="Купить билеты"]`);
