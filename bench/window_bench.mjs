@@ -77,7 +77,8 @@ console.log(
 try {
   for (const entries of sizes) await measureSize(entries);
   console.log(
-    "\nnot measured: Today, Inbox, the week, projects, the season and the year; those pages are not built yet",
+    "\nnot measured: Inbox, the week, projects, the season and the year; those pages are not built yet " +
+      "(Today: bench/today_bench.mjs)",
   );
 } finally {
   await cleanUp();
