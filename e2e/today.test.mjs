@@ -102,6 +102,16 @@ async function setTheme(theme) {
   await dialogClosed();
 }
 
+/** The page at the window's first size and at its smallest, then back at the first. */
+async function screenshots(name) {
+  await s().screenshot(`${name}-1220x810`);
+  await s().call("POST", "/window/rect", { width: 760, height: 570 });
+  await s().waitFor("the small window", "return window.innerWidth <= 760");
+  await s().screenshot(`${name}-760x570`);
+  await s().call("POST", "/window/rect", { width: 1220, height: 810 });
+  await s().waitFor("the first size", "return window.innerWidth === 1220");
+}
+
 before(async () => {
   home = makeHome("today");
   app = await launch(home);
@@ -119,32 +129,34 @@ test("the morning form starts the day with its intention and first task", async 
   await element(byText("Начать день"));
   assert.equal(await s().execute("return document.querySelector('main button.primary').disabled"), true);
   assert.match(await mainText(), /Намерение дня\nНа что оставить время\?/);
-  await s().screenshot("today-morning-light");
+  await screenshots("today-morning-light");
   await setTheme("dark");
-  await s().screenshot("today-morning-dark");
+  await screenshots("today-morning-dark");
 
   await type("//main//input[@placeholder='Например, спокойно поужинать с семьёй']", "Спокойно поужинать с семьёй");
   await type("//main//input[@placeholder='Например, отправить макет до обеда']", "Отправить макет");
   await click(byText("Начать день"));
   const day = await fileOnDisk(`Дни/${today}.md`, Boolean);
-  assert.match(
+  const dayUid = /\nuid: "([0-9A-F-]{36})"\n/.exec(day)?.[1];
+  assert.equal(
     day,
-    new RegExp(
-      `^---\\nlumethday: 1\\ncreated: "${today}"\\ntitle: "${today}"\\nuid: "[0-9A-F-]{36}"\\n---\\nСпокойно поужинать с семьёй$`,
-    ),
+    `---\nlumethday: 1\ncreated: "${today}"\ntitle: "${today}"\nuid: "${dayUid}"\n---\nСпокойно поужинать с семьёй`,
   );
   const [made] = await until("the first task", () => taskFiles().length && taskFiles());
   const task = await fileOnDisk(`Дела/${made}`, Boolean);
-  assert.match(task, new RegExp(`\\ndate: "${today}"\\nmain: "yes"\\ntitle: "Отправить макет"\\n`));
+  assert.equal(
+    task,
+    taskText(made.replace(/\.md$/, ""), { created: today, date: today, main: "yes", title: "Отправить макет" }),
+  );
 
   await waitForMain("the day plan", (text) => text.includes("Главное\n0 / 1"));
   const shown = await mainText();
   assert.match(shown, /Намерение дня\nСпокойно поужинать с семьёй/);
   assert.ok(!shown.includes("Начать день"), "the form gives way to the plan");
   assert.equal(await s().execute("return document.querySelector('main input').placeholder"), "Добавить главное дело");
-  await s().screenshot("today-day-dark");
+  await screenshots("today-day-dark");
   await setTheme("light");
-  await s().screenshot("today-day-light");
+  await screenshots("today-day-light");
 });
 
 test("a fourth star swaps a priority, and the notice's undo brings both files back", async () => {
@@ -185,6 +197,10 @@ test("a fourth star swaps a priority, and the notice's undo brings both files ba
   await waitForMain("the stars as before", (text) =>
     /Главное\n0 \/ 3\n(.|\n)*Остальные дела\n+Полить цветы/.test(text),
   );
+  await screenshots("today-priorities-light");
+  await setTheme("dark");
+  await screenshots("today-priorities-dark");
+  await setTheme("light");
 });
 
 test("a task typed into the add field is saved for the day and done with its circle", async () => {
@@ -330,4 +346,22 @@ test("the note to self of the last lived day greets the morning, and the landsca
   );
   await click("//dialog//button[@aria-label='Закрыть']");
   await dialogClosed();
+});
+
+test("a task on the last day of a month moves to the first of the next", async () => {
+  const now = new Date();
+  const last = new Date(now.getFullYear(), now.getMonth() + 1, 0);
+  const first = dateOf(new Date(now.getFullYear(), now.getMonth() + 1, 1));
+  for (let day = now.getDate(); day < last.getDate(); day++) await click("//header//button[@aria-label='Вперёд']");
+  const uid = "8192A3B4-C5D6-4FE7-B283-9E0F1A2B3C4D";
+  const lamp = await writeTask(uid, { date: dateOf(last), title: "Заменить лампу" });
+  await click(rowButton("Заменить лампу", "Ещё"));
+  await click(byText("На следующий день"));
+  await dialogClosed();
+  await fileOnDisk(lamp, (text) => text === taskText(uid, { date: first, moves: "1", title: "Заменить лампу" }));
+  await waitForMain("the row to leave the day", (text) => !text.includes("Заменить лампу"));
+  await click("//header//button[@aria-label='Вперёд']");
+  await waitForMain("the row on the first", (text) => text.includes("Заменить лампу"));
+  await click("//header//button[@aria-label='Сегодня']");
+  await waitForMain("today again", (text) => text.includes("Спокойно поужинать с семьёй"));
 });
