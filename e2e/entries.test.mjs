@@ -4,6 +4,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
+import { byText, controls } from "./lib/controls.mjs";
 import { launch, makeHome, queueChoices } from "./lib/app.mjs";
 
 let app;
@@ -21,33 +22,7 @@ function today() {
 
 const s = () => app.session;
 
-// XPath text tests see the words of a button, its icons aside.
-const byText = (text) => `//button[normalize-space(.)=${JSON.stringify(text)}]`;
-
-async function element(xpath) {
-  await s().waitFor(
-    xpath,
-    "return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue",
-    20000,
-    xpath,
-  );
-  const found = await s().call("POST", "/element", { using: "xpath", value: xpath });
-  return Object.values(found)[0];
-}
-
-async function click(xpath) {
-  await s().call("POST", `/element/${await element(xpath)}/click`, {});
-}
-
-/** Empties a field and types into it; the typing raises the input events the page listens to. */
-async function type(xpath, text) {
-  const field = await element(xpath);
-  await s().call("POST", `/element/${field}/clear`, {});
-  await s().call("POST", `/element/${field}/value`, { text });
-}
-
-const dialogClosed = () => s().waitFor("the dialog to close", "return !document.querySelector('dialog[open]')");
-const dialogText = () => s().execute("return document.querySelector('dialog[open]')?.innerText ?? ''");
+const { element, click, type, dialogClosed, dialogText } = controls(s);
 const fieldValue = (css) => s().execute("return document.querySelector(arguments[0]).value", css);
 
 async function waitForText(text) {

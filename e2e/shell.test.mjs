@@ -34,9 +34,9 @@ async function theme(s, value) {
     "const p = JSON.parse(localStorage.getItem('prefs') ?? '{}'); p.theme = arguments[0]; localStorage.setItem('prefs', JSON.stringify(p)); location.reload();",
     value,
   );
-  await s.waitFor(
-    "the page after reload",
-    `return document.querySelector('.app')?.dataset.theme === ${JSON.stringify(value)}`,
+  // While the page unloads, WebDriver refuses scripts; that only means it is not back yet.
+  await s.waitFor("the page after reload", () =>
+    s.execute(`return document.querySelector('.app')?.dataset.theme === ${JSON.stringify(value)}`).catch(() => false),
   );
 }
 

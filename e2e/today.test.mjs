@@ -4,6 +4,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
+import { byText, controls } from "./lib/controls.mjs";
 import { launch, makeHome, queueChoices } from "./lib/app.mjs";
 
 let app;
@@ -19,34 +20,11 @@ function dateOf(moment) {
 const today = dateOf(new Date());
 const tomorrow = dateOf(new Date(new Date().getFullYear(), new Date().getMonth(), new Date().getDate() + 1));
 
-const byText = (text) => `//button[normalize-space(.)=${JSON.stringify(text)}]`;
 /** A button of the task row whose title starts with the text. */
 const rowButton = (title, label) =>
   `//main//div[contains(@class,'task') and .//button[contains(@class,'taskname') and starts-with(normalize-space(.), ${JSON.stringify(title)})]]//button[@aria-label=${JSON.stringify(label)}]`;
 
-async function element(xpath) {
-  await s().waitFor(
-    xpath,
-    "return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue",
-    20000,
-    xpath,
-  );
-  const found = await s().call("POST", "/element", { using: "xpath", value: xpath });
-  return Object.values(found)[0];
-}
-
-async function click(xpath) {
-  await s().call("POST", `/element/${await element(xpath)}/click`, {});
-}
-
-async function type(xpath, text) {
-  const field = await element(xpath);
-  await s().call("POST", `/element/${field}/clear`, {});
-  await s().call("POST", `/element/${field}/value`, { text });
-}
-
-const dialogClosed = () => s().waitFor("the dialog to close", "return !document.querySelector('dialog[open]')");
-const dialogText = () => s().execute("return document.querySelector('dialog[open]')?.innerText ?? ''");
+const { element, click, type, dialogClosed, dialogText } = controls(s);
 const mainText = () => s().execute("return document.querySelector('main').innerText");
 
 async function waitForMain(what, test) {

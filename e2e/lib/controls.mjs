@@ -1,0 +1,34 @@
+// Finding and using the program's controls through WebDriver, for the tests that drive pages.
+
+// XPath text tests see the words of a button, its icons aside.
+export const byText = (text) => `//button[normalize-space(.)=${JSON.stringify(text)}]`;
+
+/** The control helpers bound to the session that `session()` answers at each call. */
+export function controls(session) {
+  async function element(xpath) {
+    await session().waitFor(
+      xpath,
+      "return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue",
+      20000,
+      xpath,
+    );
+    const found = await session().call("POST", "/element", { using: "xpath", value: xpath });
+    return Object.values(found)[0];
+  }
+
+  async function click(xpath) {
+    await session().call("POST", `/element/${await element(xpath)}/click`, {});
+  }
+
+  /** Empties a field and types into it; the typing raises the input events the page listens to. */
+  async function type(xpath, text) {
+    const field = await element(xpath);
+    await session().call("POST", `/element/${field}/clear`, {});
+    await session().call("POST", `/element/${field}/value`, { text });
+  }
+
+  const dialogClosed = () => session().waitFor("the dialog to close", "return !document.querySelector('dialog[open]')");
+  const dialogText = () => session().execute("return document.querySelector('dialog[open]')?.innerText ?? ''");
+
+  return { element, click, type, dialogClosed, dialogText };
+}
