@@ -3,6 +3,7 @@
 import { weekStart } from "../foundation/dates";
 import { anchorPath, newEntry, type EntryRecord } from "../foundation/entries";
 import { flagText } from "../foundation/fields";
+import { recordAt } from "../foundation/positions";
 import { translate } from "../foundation/translate";
 import { newTask } from "./createTask";
 import { hasRoomForPriority } from "./priorities";
@@ -36,7 +37,7 @@ export function morningBatch(records: readonly EntryRecord[], plan: MorningPlan)
       resumed: flagText(plan.resumed),
     },
   ];
-  if (!records.some((record) => record.$path === anchorPath)) batch.push(anchorEntry(weekStart(day)));
+  if (!recordAt(records, anchorPath)) batch.push(anchorEntry(weekStart(day)));
   const first = newTask(plan.first, day, hasRoomForPriority(plan.priorities));
   if (first) batch.push(first);
   const starred = plan.priorities + (first?.main ? 1 : 0);

@@ -58,21 +58,24 @@ export function activeByKind(records: readonly EntryRecord[]): ActiveGroups {
   return groups;
 }
 
-/** Oldest first, then by title, then by path, in the collator's order. */
+/** The Inbox order: oldest first, then by title, then by path, in the collator's order. */
+export function inboxOrder(a: EntryRecord, b: EntryRecord): number {
+  return (
+    compareDates(a.created ?? "", b.created ?? "") || collate(a.title ?? "", b.title ?? "") || collate(a.$path, b.$path)
+  );
+}
+
 export function inboxOf(tasks: readonly EntryRecord[]): EntryRecord[] {
-  return tasks
-    .filter(isInboxItem)
-    .sort(
-      (a, b) =>
-        compareDates(a.created ?? "", b.created ?? "") ||
-        collate(a.title ?? "", b.title ?? "") ||
-        collate(a.$path, b.$path),
-    );
+  return tasks.filter(isInboxItem).sort(inboxOrder);
 }
 
 /** Newest first; day paths differ only in their date. */
+export function pathsDescending(a: EntryRecord, b: EntryRecord): number {
+  return a.$path < b.$path ? 1 : a.$path > b.$path ? -1 : 0;
+}
+
 export function newestFirst(days: readonly EntryRecord[]): EntryRecord[] {
-  return [...days].sort((a, b) => (a.$path < b.$path ? 1 : a.$path > b.$path ? -1 : 0));
+  return [...days].sort(pathsDescending);
 }
 
 /**
@@ -105,11 +108,28 @@ export function periodEntryOf(records: readonly EntryRecord[], page: string, key
   return kind ? namedEntry(records, kind, keys[kind]) : null;
 }
 
-function isNotesEntry(record: EntryRecord): boolean {
+export function isNotesEntry(record: EntryRecord): boolean {
   return record.$kind === "note" || (record.$kind === "day" && !!(record.review || record.toSelf));
 }
 
-/** Notes and the days with words written about them, newest first; undated ones last. */
+/** Newest first; undated ones last. */
+export function createdDescending(a: EntryRecord, b: EntryRecord): number {
+  return compareDates(b.created ?? "", a.created ?? "");
+}
+
+/** Notes and the days with words written about them. */
 export function notesOf(active: readonly EntryRecord[]): EntryRecord[] {
-  return active.filter(isNotesEntry).sort((a, b) => compareDates(b.created ?? "", a.created ?? ""));
+  return active.filter(isNotesEntry).sort(createdDescending);
+}
+
+/** The dated tasks by their date, each list in journal order. */
+export function tasksByDateOf(tasks: readonly EntryRecord[]): Map<string, EntryRecord[]> {
+  const byDate = new Map<string, EntryRecord[]>();
+  for (const task of tasks) {
+    if (!task.date) continue;
+    const list = byDate.get(task.date);
+    if (list) list.push(task);
+    else byDate.set(task.date, [task]);
+  }
+  return byDate;
 }

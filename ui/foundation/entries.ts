@@ -1,5 +1,6 @@
 import { addDays, isDate, localDate, weekStart } from "./dates";
 import { isArchived, isDone } from "./fields";
+import { recordAt } from "./positions";
 
 export type Kind = "task" | "day" | "project" | "note" | "week" | "season" | "year" | "goal";
 
@@ -169,7 +170,7 @@ export function newEntry(kind: Kind, title = "", name = ""): EntryRecord {
 /** The entry of a date-, period- or anchor-named file, or a new unsaved one. */
 export function namedEntry(records: readonly EntryRecord[], kind: Kind, name: string): EntryRecord {
   const path = `${kindFolders[kind]}/${name}.md`;
-  return records.find((record) => record.$path === path) ?? newEntry(kind, name, name);
+  return recordAt(records, path) ?? newEntry(kind, name, name);
 }
 
 export function entryName(record: EntryRecord): string {
@@ -178,7 +179,7 @@ export function entryName(record: EntryRecord): string {
 
 /** The season anchor's date, or the Monday of today's week when there is none. */
 export function seasonAnchor(records: readonly EntryRecord[], today: string): string {
-  const date = records.find((record) => record.$path === anchorPath)?.date ?? "";
+  const date = recordAt(records, anchorPath)?.date ?? "";
   return isDate(date) ? date : weekStart(today);
 }
 

@@ -1,4 +1,5 @@
 import { isActive, type EntryRecord } from "./entries";
+import { derivedOf } from "./derived";
 import { isMain } from "./fields";
 
 /** Active priorities one date may hold; every place that stars a task keeps to it. */
@@ -34,9 +35,13 @@ export function checkLimits(records: readonly EntryRecord[], batch: readonly Ent
     else if (record.$kind === "project") projects++;
     else if (isSeasonGoal(record)) countBy(seasonGoals, record.date ?? "");
   };
-  // The journal as it would be after the batch, counted without building it.
+  // The journal as it would be after the batch, counted without building it: only the dates
+  // the batch stars tasks on, the projects and the goals can be over a limit.
   const changed = new Map(batch.map((record) => [record.$path, record]));
-  for (const record of records) if (!changed.has(record.$path)) count(record);
+  const { active, tasksByDate } = derivedOf(records);
+  const dates = new Set(batch.map((record) => record.date ?? ""));
+  const held = [...active.project, ...active.goal, ...[...dates].flatMap((date) => tasksByDate.get(date) ?? [])];
+  for (const record of held) if (!changed.has(record.$path)) count(record);
   changed.forEach(count);
   for (const record of batch) {
     if (!isActive(record)) continue;

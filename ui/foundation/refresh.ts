@@ -2,6 +2,7 @@ import { parseEntry, type EntryRecord, type File } from "./entries";
 import { changed, listen, load } from "./host";
 import { reportError } from "./report";
 import { session } from "./session.svelte";
+import { recordAt } from "./positions";
 import { mergeEntries } from "./transforms";
 
 export const debounceMs = 250;
@@ -16,10 +17,13 @@ export const partialLimit = 64;
 function applyPartial(paths: readonly string[], returned: EntryRecord[]): void {
   const requested = new Set(paths);
   const fresh = new Map(returned.map((record) => [record.$path, record]));
-  const held = session.records.filter((record) => requested.has(record.$path));
+  const held = [...requested].flatMap((path) => recordAt(session.records, path) ?? []);
   if (held.length === returned.length && held.every((record) => fresh.get(record.$path)?.$hash === record.$hash))
     return;
-  const kept = session.records.filter((record) => !requested.has(record.$path) || fresh.has(record.$path));
+  const gone = held.some((record) => !fresh.has(record.$path));
+  const kept = gone
+    ? session.records.filter((record) => !requested.has(record.$path) || fresh.has(record.$path))
+    : session.records;
   session.records = mergeEntries(kept, returned);
 }
 
@@ -29,14 +33,13 @@ function applyPartial(paths: readonly string[], returned: EntryRecord[]): void {
  * so an unchanged journal redraws nothing.
  */
 function applyFull(files: readonly File[]): void {
-  const held = new Map(session.records.map((record) => [record.$path, record]));
+  const current = session.records;
   const records: EntryRecord[] = [];
   for (const file of files) {
-    const kept = held.get(file.path);
+    const kept = recordAt(current, file.path);
     const record = kept && kept.$hash === file.hash ? kept : parseEntry(file);
     if (record) records.push(record);
   }
-  const current = session.records;
   if (records.length !== current.length || records.some((record, i) => record !== current[i])) {
     session.records = records;
   }

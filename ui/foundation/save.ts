@@ -1,6 +1,7 @@
 import { newUid, parseEntry, serializeEntry, type EntryRecord } from "./entries";
 import { write } from "./host";
 import { checkLimits } from "./limits";
+import { recordAt } from "./positions";
 import { refreshJournal } from "./refresh";
 import { reportError, showError } from "./report";
 import { session } from "./session.svelte";
@@ -32,7 +33,7 @@ export async function saveBatch(batch: readonly EntryRecord[], undoable = false)
   session.generation++;
   view.error = null;
   const paths = new Set(batch.map((record) => record.$path));
-  const previous = undoable ? session.records.filter((record) => paths.has(record.$path)) : [];
+  const previous = undoable ? [...paths].flatMap((path) => recordAt(session.records, path) ?? []) : [];
   try {
     const stored = await store(batch);
     const hashes = new Map(stored.map((record) => [record.$path, record.$hash]));

@@ -1,4 +1,5 @@
-import { activeByKind, inboxOf, newestFirst, notesOf, periodEntryOf, previousDayOf, tasksOfDay } from "./collections";
+import { periodEntryOf, previousDayOf, tasksOfDay } from "./collections";
+import { derivedOf } from "./derived";
 import { periodKeys as keysOf } from "./dates";
 import { namedEntry, seasonAnchor, type EntryRecord } from "./entries";
 import { clearView, view, type PageId } from "./view.svelte";
@@ -16,6 +17,8 @@ export interface Snapshot {
   /** what each feature parked, in registration order */
   slices: unknown[];
 }
+
+const noTasks: EntryRecord[] = [];
 
 /** The journal in memory and everything derived from it; the one instance is `session`. */
 class Session {
@@ -42,21 +45,22 @@ class Session {
     return this.path !== "" || this.sample;
   }
 
-  #active = $derived(activeByKind(this.records));
-  activeEntries = $derived(this.#active.all);
-  activeTasks = $derived(this.#active.task);
-  inboxItems = $derived(inboxOf(this.activeTasks));
-  /** the notes page's list: sorted once per change of the records, not on every visit */
-  notes = $derived(notesOf(this.activeEntries));
-  projects = $derived(this.#active.project);
-  goals = $derived(this.#active.goal);
-  days = $derived(newestFirst(this.#active.day));
+  // Updated from the records that changed; a list nothing touched keeps its identity.
+  #derived = $derived(derivedOf(this.records));
+  activeEntries = $derived(this.#derived.active.all);
+  activeTasks = $derived(this.#derived.active.task);
+  inboxItems = $derived(this.#derived.inbox);
+  notes = $derived(this.#derived.notes);
+  projects = $derived(this.#derived.active.project);
+  goals = $derived(this.#derived.active.goal);
+  days = $derived(this.#derived.days);
   previousDay = $derived(previousDayOf(this.days, view.day));
   anchor = $derived(seasonAnchor(this.records, view.today));
   periodKeys = $derived(keysOf(view.day, this.anchor));
   dayEntry = $derived(namedEntry(this.records, "day", view.day));
   periodEntry = $derived(periodEntryOf(this.records, view.page, this.periodKeys));
-  dayTasks = $derived(tasksOfDay(this.activeTasks, view.day));
+  #onDay = $derived(this.#derived.tasksByDate.get(view.day) ?? noTasks);
+  dayTasks = $derived(tasksOfDay(this.#onDay, view.day));
   dayPriorities = $derived(this.dayTasks.filter(isMain));
   dayOthers = $derived(this.dayTasks.filter((task) => !isMain(task)));
 }

@@ -1,9 +1,22 @@
 import { addDays } from "./dates";
 import { entryName, isActiveTask, type EntryRecord } from "./entries";
 import { count, flagText, isClosed, isDone, isMain } from "./fields";
+import { positionsOf } from "./positions";
 
 /** Updates replace the record with the same path in place; new paths are appended in order. */
 export function mergeEntries(records: readonly EntryRecord[], updates: readonly EntryRecord[]): EntryRecord[] {
+  const positions = positionsOf(records);
+  if (positions.unique) {
+    // Costs the updates, not the journal: a save touches a few records of thousands.
+    const merged = records.slice();
+    const added = new Map<string, number>();
+    for (const record of updates) {
+      const i = positions.at.get(record.$path) ?? added.get(record.$path);
+      if (i === undefined) added.set(record.$path, merged.push(record) - 1);
+      else merged[i] = record;
+    }
+    return merged;
+  }
   const byPath = new Map<string, EntryRecord>();
   for (const record of records) byPath.set(record.$path, record);
   for (const record of updates) byPath.set(record.$path, record);

@@ -1,6 +1,8 @@
 // What a task is, as the task actions read it.
-import { isActiveTask, type EntryRecord } from "../../foundation/entries";
+import type { EntryRecord } from "../../foundation/entries";
+import { derivedOf } from "../../foundation/derived";
 import { count, isDone, isMain } from "../../foundation/fields";
+import { recordAt } from "../../foundation/positions";
 
 /** A batch for saveBatch and whether the notice offers to undo it. */
 export interface TaskSave {
@@ -15,7 +17,7 @@ export function undoable(...batch: EntryRecord[]): TaskSave {
 
 /** The priorities of a date as saveBatch's limit counts them: done ones too, in journal order. */
 export function datePriorities(records: readonly EntryRecord[], date: string): EntryRecord[] {
-  return records.filter((record) => isActiveTask(record) && record.date === date && isMain(record));
+  return (derivedOf(records).tasksByDate.get(date) ?? []).filter(isMain);
 }
 
 export function isMovedTwice(task: EntryRecord): boolean {
@@ -32,5 +34,6 @@ export function canFocus(task: EntryRecord): boolean {
  * a uid, and a sheet's copy may be older than the stored file.
  */
 export function storedTask(records: readonly EntryRecord[], task: EntryRecord): EntryRecord | undefined {
-  return records.find((record) => record.$path === task.$path && record.$kind === "task");
+  const stored = recordAt(records, task.$path);
+  return stored?.$kind === "task" ? stored : undefined;
 }

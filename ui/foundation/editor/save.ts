@@ -1,4 +1,5 @@
 import { isActive, type EntryRecord } from "../entries";
+import { recordAt } from "../positions";
 import { saveBatch } from "../save";
 import { session } from "../session.svelte";
 import { view } from "../view.svelte";
@@ -8,7 +9,7 @@ import { reviewMovedTwice } from "../features";
 import { count, flagText, isDone } from "../fields";
 
 function storedOf(record: EntryRecord): EntryRecord | undefined {
-  return session.records.find((entry) => entry.$path === record.$path);
+  return recordAt(session.records, record.$path);
 }
 
 function isMovedTwice(task: EntryRecord): boolean {

@@ -1,0 +1,51 @@
+import type { EntryRecord } from "./entries";
+
+/** Where each path sits in one records list; `unique` is false when a path occurs twice. */
+export interface Positions {
+  records: readonly EntryRecord[];
+  at: ReadonlyMap<string, number>;
+  unique: boolean;
+}
+
+function build(records: readonly EntryRecord[]): Positions {
+  const at = new Map<string, number>();
+  let unique = true;
+  records.forEach((record, i) => {
+    if (at.has(record.$path)) unique = false;
+    else at.set(record.$path, i);
+  });
+  return { records, at, unique };
+}
+
+// The positions of the newest list asked about. The session's lists follow one another by
+// saves and refreshes that replace records in place or append new ones, so each is carried
+// over from the one before by comparing the two lists' slots, without a lookup per record.
+let last: Positions | undefined;
+
+/** The first position of every path in the records list. */
+export function positionsOf(records: readonly EntryRecord[]): Positions {
+  if (last?.records === records) return last;
+  last = last && last.unique ? (carried(last, records) ?? build(records)) : build(records);
+  return last;
+}
+
+function carried(previous: Positions, records: readonly EntryRecord[]): Positions | undefined {
+  const before = previous.records;
+  if (records.length < before.length) return undefined;
+  for (let i = 0; i < before.length; i++) {
+    if (records[i] !== before[i] && records[i].$path !== before[i].$path) return undefined;
+  }
+  // The earlier list gives up its map: only the newest one is asked about again.
+  const at = previous.at as Map<string, number>;
+  for (let i = before.length; i < records.length; i++) {
+    if (at.has(records[i].$path)) return undefined;
+    at.set(records[i].$path, i);
+  }
+  return { records, at, unique: true };
+}
+
+/** The first record with the path, or undefined. */
+export function recordAt(records: readonly EntryRecord[], path: string): EntryRecord | undefined {
+  const i = positionsOf(records).at.get(path);
+  return i === undefined ? undefined : records[i];
+}
