@@ -14,6 +14,7 @@
 #include "dispatch.hpp"
 #include "shell/chooser.hpp"
 #include "shell/opener.hpp"
+#include "shell/renderer.hpp"
 #include "shell/resources.hpp"
 #include "shell/window.hpp"
 #include "shell/workers.hpp"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Lumeth Day: %s\n", context.problem->c_str());
     return 101;
   }
+  shell::choose_renderer();
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr, "Lumeth Day: cannot open the display\n");
     return 1;

@@ -41,6 +41,7 @@ function timings(runs, { files, chars, debounceMs, staticFloor }) {
     ["Archive: click in the sidebar → painted", (r) => took(r.archive)],
     ["editor: click on a note → dialog painted", (r) => took(r.editor)],
     ["save: click «Сохранить» → «Сохранено» painted", (r) => took(r.save)],
+    ["  of which the host's write, sent → answered", (r) => r.save.host],
     ["outside edit → new title painted on Notes", (r) => took(r.edit), null, `includes the ${debounceMs} debounce`],
     ...runs[0].keys.map(({ key }, i) => [`search: key ${i + 1} «${key}» → painted`, (r) => took(r.keys[i])]),
   ];

@@ -142,6 +142,7 @@ export async function measureRun(app, { driver, root, entries, note, floorPage, 
     byText("Сохранить"),
     "!document.querySelector('dialog[open]') && !!document.querySelector('.toast')?.textContent.includes('Сохранено')",
   );
+  save.host = await hostPart(session, save, "write");
   await sleep(settleMs);
 
   note.title = `Замер окна ${run + 1}, правка снаружи`;
