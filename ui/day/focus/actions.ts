@@ -55,8 +55,12 @@ export function focusTask(): EntryRecord | undefined {
   return id ? session.activeTasks.find((task) => task.uid === id) : undefined;
 }
 
-/** "Готово": the task is saved done, undoably, and the timer stops without waiting for the save. */
+/**
+ * "Готово": the task is saved done, undoably, and the timer stops without waiting for the save.
+ * Refused while another save runs, as saveBatch would drop this one after the timer is gone.
+ */
 export function finishFocus(): Promise<boolean> {
+  if (session.busy) return Promise.resolve(false);
   const task = focusTask();
   const saved = task && !isDone(task) ? saveBatch([{ ...task, done: "yes" }], true) : Promise.resolve(false);
   stopFocus();

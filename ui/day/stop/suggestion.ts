@@ -15,6 +15,11 @@ export function minutesLeft(day: EntryRecord, now: Date, sample: boolean): numbe
   return stop - (sample ? sampleMinute : now.getHours() * 60 + now.getMinutes());
 }
 
+/** After the stop time the box says no minutes are left. */
+export function leftShown(minutesLeft: number): number {
+  return Math.max(0, minutesLeft);
+}
+
 export interface SuggestionAt {
   tips: boolean;
   day: string;
