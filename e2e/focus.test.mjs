@@ -161,6 +161,11 @@ test("focus from a task menu keeps counting while minimized, and Done saves the 
   await s().waitFor("the focus view", async () => (await focusText()).startsWith("Написать отчёт\n"));
   assert.match(await focusText(), /\n(45:00|44:5\d)\nПауза\nГотово\nСвернуть таймер\nОстановить таймер\n?$/);
   await s().screenshot("focus-view-light");
+  await s().call("POST", "/window/rect", { width: 760, height: 570 });
+  await s().waitFor("the small window", "return window.innerWidth <= 760");
+  await s().screenshot("focus-view-760x570");
+  await s().call("POST", "/window/rect", { width: 1220, height: 810 });
+  await s().waitFor("the first size", "return window.innerWidth === 1220");
   await setTheme("dark");
   await s().screenshot("focus-view-dark");
   await setTheme("light");
@@ -179,6 +184,7 @@ test("focus from a task menu keeps counting while minimized, and Done saves the 
     ),
     /^Фокус · (45|44) мин$/,
   );
+  await s().screenshot("focus-sidebar-link");
   await click(link);
   await s().waitFor("the view again", () => s().execute("return !!document.querySelector('section.focus')"));
   const before = await shownFigure();
