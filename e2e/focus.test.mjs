@@ -156,6 +156,7 @@ test("focus started on another day's plan returns there on Escape and on stoppin
 test("focus from a task menu keeps counting while minimized, and Done saves the task done", async () => {
   await click(rowButton("Написать отчёт", "Ещё"));
   await s().waitFor("the task menu", async () => (await dialogText()).includes("Фокус"));
+  await s().screenshot("focus-task-menu");
   await click("//dialog//button[normalize-space(.)='Фокус']");
   await dialogClosed();
   await s().waitFor("the focus view", async () => (await focusText()).startsWith("Написать отчёт\n"));
@@ -196,4 +197,10 @@ test("focus from a task menu keeps counting while minimized, and Done saves the 
   await element("//*[contains(@class,'toast')]//button[normalize-space(.)='Отменить']");
   assert.equal(await s().execute("return document.querySelector('main h1').textContent === 'Входящие'"), false);
   assert.equal(await s().execute("return !!document.querySelector('section.focus')"), false);
+
+  await click(rowButton("Написать отчёт", "Ещё"));
+  const focusItem = await element("//dialog//button[normalize-space(.)='Фокус']");
+  assert.equal(await s().call("GET", `/element/${focusItem}/enabled`), false, "a done task cannot be focused on");
+  await click("//dialog//button[@aria-label='Закрыть']");
+  await dialogClosed();
 });
