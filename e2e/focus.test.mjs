@@ -188,8 +188,8 @@ test("focus from a task menu keeps counting while minimized, and Done saves the 
   await s().screenshot("focus-sidebar-link");
   await click(link);
   await s().waitFor("the view again", () => s().execute("return !!document.querySelector('section.focus')"));
-  const before = await shownFigure();
-  await s().waitFor("the countdown going on", async () => (await shownFigure()) !== before);
+  const figure = await shownFigure();
+  await s().waitFor("the countdown going on", async () => (await shownFigure()) !== figure);
 
   await click(byText("Готово"));
   await fileOnDisk(`Дела/${report.uid}.md`, (text) => text === taskText(report.uid, { ...report.fields, done: "yes" }));
