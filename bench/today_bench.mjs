@@ -1,6 +1,7 @@
 // What the user waits for on the Today page of a generated journal, from the event to the
-// painted frame: drawing Today for a date opened from search, starring a task (the host's
-// write included) and moving one day forward with the header's chevron. The floor, in the
+// painted frame: drawing Today for a date opened from search, opening the focus view from the
+// day plan and minimizing it back to Today, starring a task (the host's write included) and
+// moving one day forward with the header's chevron. The floor, in the
 // same run and the same program: the same actions in a journal that holds only the days and
 // tasks those pages show, so that the page draws the same rows.
 // Usage: node bench/today_bench.mjs [ENTRIES...]   (default 50000; runs $LUMETH_BINARY,
@@ -41,8 +42,8 @@ function nextDay(date) {
 }
 
 /**
- * The open day with a file, the most tasks on its plan and room for one more star, whose next
- * day is open and planned too: {date, next, tasks, nextTasks, mains, days, files}.
+ * The open day with a file, the most tasks on its plan, one of them not done, and room for one
+ * more star, whose next day is open and planned too: {date, next, tasks, nextTasks, mains, days, files}.
  */
 function chooseDay(root) {
   const days = new Map(entriesOf(root, "Дни").map((day) => [day.name.replace(/\.md$/, ""), day]));
@@ -56,7 +57,8 @@ function chooseDay(root) {
     const mains = tasks.filter((task) => field(task.text, "main") === "yes").length;
     const next = nextDay(date);
     const later = onDay(next);
-    if (mains >= 3 || mains === tasks.length || !open(next) || !later.length) continue;
+    const undone = tasks.some((task) => field(task.text, "done") !== "yes");
+    if (mains >= 3 || mains === tasks.length || !undone || !open(next) || !later.length) continue;
     if (!best || tasks.length > best.tasks.length) best = { date, next, day, tasks, later, mains };
   }
   if (!best) throw new Error(`no open day in ${root} has tasks, room for a star and a planned next day`);
@@ -97,7 +99,36 @@ async function timedClick(session, what, xpath, condition) {
   return measure(session, what, { kind: "click", condition, trigger: () => clickElement(session, target) });
 }
 
-/** One repetition on the open journal: {draw, star, forward} in ms from the click to the frame. */
+/** The focus view opened from the day plan and minimized: {focus, minimize}; the timer is then stopped. */
+async function focusAndBack(session, day) {
+  const focus = await timedClick(
+    session,
+    "the focus view",
+    "//main//button[normalize-space(.)='Фокус']",
+    "!!document.querySelector('section.focus .figure') && !document.querySelector('.workspace')",
+  );
+  await sleep(settleMs);
+  const minimize = await timedClick(
+    session,
+    "minimizing the timer",
+    byText("Свернуть таймер"),
+    `!!document.querySelector('.workspace') && ${rows} === ${day.tasks}`,
+  );
+  await sleep(settleMs);
+  // Stopped outside the timing, so that every repetition starts a fresh timer.
+  await click(session, "//aside//button[starts-with(normalize-space(.), 'Фокус ·')]");
+  await click(session, byText("Остановить таймер"));
+  await poll("the timer stopped", () =>
+    session.execute(`return !document.querySelector('section.focus') && ${rows} === ${day.tasks}`),
+  );
+  await sleep(settleMs);
+  return { focus, minimize };
+}
+
+/**
+ * One repetition on the open journal: {draw, focus, minimize, star, forward} in ms from the
+ * click to the frame.
+ */
 async function repetition(session, day) {
   await click(session, "//header/button[@aria-label='Сегодня']");
   await click(session, "//header/button[@aria-label='Поиск']");
@@ -112,6 +143,7 @@ async function repetition(session, day) {
     `!document.querySelector('dialog[open]') && ${rows} === ${day.tasks} && ${stars} === ${day.mains}`,
   );
   await sleep(settleMs);
+  const focused = await focusAndBack(session, day);
 
   const unstarred =
     "(//main//div[contains(@class,'task')]//button[@aria-label='Главное' and @aria-pressed='false'])[1]";
@@ -141,7 +173,13 @@ async function repetition(session, day) {
   );
   await sleep(settleMs);
   const took = (measured) => measured.painted - measured.start;
-  const measured = { draw: took(draw), star: took(star), forward: took(forward) };
+  const measured = {
+    draw: took(draw),
+    focus: took(focused.focus),
+    minimize: took(focused.minimize),
+    star: took(star),
+    forward: took(forward),
+  };
   progress(`  ${JSON.stringify(measured)}, DOM mutations while drawing: ${draw.mutations}`);
   return measured;
 }
@@ -164,6 +202,8 @@ function printSize(entries, day, measured, floor) {
   ];
   const actions = [
     ["draw: click on the day in search → Today painted", "draw"],
+    ["focus: click on the plan's Фокус → view painted", "focus"],
+    ["minimize: click on Свернуть таймер → Today", "minimize"],
     ["star: click on a task's star → row and write", "star"],
     ["forward: click on the next-day chevron → painted", "forward"],
   ];

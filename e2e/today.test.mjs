@@ -211,7 +211,7 @@ test("moving a task one day ahead takes it off today, and its second move is rep
   const bank = await writeTask(uid, { date: today, moves: "1", title: "Позвонить в банк" });
   await click(rowButton("Позвонить в банк", "Ещё"));
   await s().waitFor("the task menu", async () => (await dialogText()).includes("На следующий день"));
-  assert.match(await dialogText(), /Позвонить в банк\nИзменить\nНа следующий день\nВо Входящие\nВ архив/);
+  assert.match(await dialogText(), /Позвонить в банк\nИзменить\n+Фокус\n+На следующий день\nВо Входящие\nВ архив/);
   await s().screenshot("today-task-menu");
   await click(byText("На следующий день"));
   await fileOnDisk(bank, (text) => text === taskText(uid, { date: tomorrow, moves: "2", title: "Позвонить в банк" }));

@@ -1,7 +1,8 @@
 // The day: Today, the Inbox, the evening, the restart page, focus and task actions.
 import type { Feature } from "../foundation/features";
-import { navigate } from "../foundation/navigation";
 import { view } from "../foundation/view.svelte";
+import { minimizeFocus } from "./focus/actions";
+import FocusPage from "./focus/FocusPage.svelte";
 import FocusLink from "./FocusLink.svelte";
 import { focusSlice, timer } from "./focus.svelte";
 import { inboxSlice } from "./inbox.svelte";
@@ -20,9 +21,10 @@ export const day: Feature = {
   sheets: { taskmenu: TaskMenuSheet, replace: ReplaceSheet, resolve: ResolveSheet, fromInbox: FromInboxSheet },
   slices: [planSlice, inboxSlice, restartSlice, focusSlice, resolveSlice],
   sidebar: [FocusLink],
+  cover: () => (view.page === "focus" && timer.focus ? FocusPage : undefined),
   escape() {
-    if (view.page !== "focus") return false;
-    navigate(timer.previousPage);
+    if (view.page !== "focus" || !timer.focus) return false;
+    minimizeFocus();
     return true;
   },
   reviewMovedTwice: openResolve,

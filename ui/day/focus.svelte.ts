@@ -18,6 +18,9 @@ const initial = () => ({
 
 export const timer = $state(initial());
 
+const tickMs = 1000;
+let interval: ReturnType<typeof setInterval> | undefined;
+
 /** Seconds left follow from the end moment, so late ticks never drift. */
 export function tickFocus(now = Date.now()): void {
   if (!timer.focus?.end) return;
@@ -25,9 +28,21 @@ export function tickFocus(now = Date.now()): void {
   if (timer.clock === 0) timer.focus.end = 0;
 }
 
+/** Called whenever the timer changes: one interval at most, and only while it counts down. */
+export function runCountdown(): void {
+  clearInterval(interval);
+  interval = undefined;
+  if (!timer.focus?.end) return;
+  interval = setInterval(() => {
+    tickFocus();
+    if (!timer.focus?.end) runCountdown();
+  }, tickMs);
+}
+
 export const focusSlice: Slice = {
   reset() {
     Object.assign(timer, initial());
+    runCountdown();
   },
   park() {
     return { focus: timer.focus && { ...timer.focus }, clock: timer.clock, previousPage: timer.previousPage };
@@ -36,5 +51,6 @@ export const focusSlice: Slice = {
     Object.assign(timer, parked);
     // The countdown went on while the sample was shown.
     tickFocus();
+    runCountdown();
   },
 };

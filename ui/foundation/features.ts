@@ -27,6 +27,8 @@ export interface Feature {
   slices?: Slice[];
   /** Drawn in the sidebar below the page list. */
   sidebar?: Component[];
+  /** A view that takes the whole window in place of the workspace while it answers one. */
+  cover?(): Component | undefined;
   /** Offered Escape when no sheet is open; answers whether it used the key. */
   escape?(): boolean;
   /** The review of a task that the editor saved as moved twice. */
@@ -59,6 +61,15 @@ export function reviewMovedTwice(task: EntryRecord): void {
 
 export function checkForUpdates(): void {
   for (const feature of features) feature.checkForUpdates?.();
+}
+
+/** The first feature's view that covers the workspace now, if any. */
+export function coverView(): Component | undefined {
+  for (const feature of features) {
+    const cover = feature.cover?.();
+    if (cover) return cover;
+  }
+  return undefined;
 }
 
 export function resetSlices(): void {

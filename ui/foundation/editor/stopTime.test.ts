@@ -4,6 +4,7 @@ import { stopMinutes, stopText } from "./stopTime";
 describe("the stop time", () => {
   it.each<[string | undefined, string]>([
     ["1080", "18:00"],
+    ["1055", "17:35"],
     ["545", "09:05"],
     ["0", "00:00"],
     ["1439", "23:59"],
@@ -18,6 +19,7 @@ describe("the stop time", () => {
 
   it.each([
     ["18:00", "1080"],
+    ["17:35", "1055"],
     ["09:05", "545"],
     ["00:00", "0"],
     ["23:59", "1439"],
