@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* variable = "WEBKIT_DISABLE_DMABUF_RENDERER";
+constexpr const char* variable = "WEBKIT_SKIA_ENABLE_CPU_RENDERING";
 
 struct RendererTest : testing::Test {
   TempFolder dri;
@@ -18,7 +18,7 @@ struct RendererTest : testing::Test {
   std::string folder() const { return dri.root.string(); }
 };
 
-TEST_F(RendererTest, TheSharedMemoryRendererIsChosenOnlyWithoutARenderNode) {
+TEST_F(RendererTest, TheProcessorRasterizerIsChosenOnlyWithoutARenderNode) {
   struct Case {
     const char* node;
     const char* expected;
