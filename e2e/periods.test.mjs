@@ -275,3 +275,76 @@ test("the season and the year show their periods, and the review hub leads to th
     today.slice(0, 4),
   );
 });
+
+test("a goal added on the year page is measured, and a task added in a project belongs to it", async () => {
+  const year = today.slice(0, 4);
+  await showPage("Год", year);
+  await click("//main//button[normalize-space(.)='Добавить']");
+  assert.match(await dialogText(), new RegExp(`Год · ${year}`));
+  await type("//dialog//input[@placeholder='Название']", "Прочитать книги");
+  await type("//dialog//label[normalize-space(.)='Сейчас']/input", "1");
+  await type("//dialog//label[normalize-space(.)='Цель']/input", "4");
+  await type("//dialog//label[normalize-space(.)='Единица']/input", "книги");
+  await s().screenshot("periods-goal-editor");
+  await click(byText("Сохранить"));
+  await dialogClosed();
+  const goalFile = await until("the year goal", () =>
+    filesOf("Цели").find((name) => read(`Цели/${name}`).includes("Прочитать книги")),
+  );
+  const goal = read(`Цели/${goalFile}`);
+  for (const line of [`date: "${year}"`, 'period: "Годы"', 'target: "4"', 'unit: "книги"', 'value: "1"'])
+    assert.ok(goal.includes(`\n${line}\n`), line);
+  await waitForMain("the goal row", (text) => text.includes("Прочитать книги\n1 / 4 книги"));
+  assert.deepEqual(
+    await s().execute("const p = document.querySelector('main progress'); return [p.value, p.max]"),
+    [1, 4],
+  );
+
+  await showPage("Проекты");
+  await click("//main//button[contains(@class,'wide') and contains(normalize-space(.), 'Выпечка')]");
+  await click(byText("Добавить дело"));
+  await type("//dialog//input[@placeholder='Название']", "Купить яблоки");
+  await click(byText("Сохранить"));
+  await dialogClosed();
+  const projectUid = /\nuid: "([^"]+)"\n/.exec(
+    read(`Проекты/${filesOf("Проекты").find((name) => read(`Проекты/${name}`).includes("Выпечка"))}`),
+  )[1];
+  await until("the project's task", () =>
+    filesOf("Дела").some((name) => {
+      const text = read(`Дела/${name}`);
+      return text.includes("Купить яблоки") && text.includes(`\nproject: "${projectUid}"\n`);
+    }),
+  );
+  await waitForMain("the task row", (text) => text.includes("Купить яблоки"));
+  await s().screenshot("periods-project-tasks");
+});
+
+test("in a narrow window the right-hand column goes, and the week page keeps its strip", async () => {
+  await showPage("Неделя", weekHeading);
+  await s().call("POST", "/window/rect", { width: 900, height: 700 });
+  await s().waitFor("no right-hand column", "return !document.querySelector('aside.rail')");
+  assert.equal(await s().execute("return document.querySelectorAll('main .week button').length"), 7);
+  await s().screenshot("periods-week-narrow");
+  await s().call("POST", "/window/rect", { width: 1220, height: 810 });
+  await s().waitFor("the right-hand column", "return !!document.querySelector('aside.rail')");
+});
+
+test("a journal created in English keeps its anchor's path and names it in English", async () => {
+  await app.quit();
+  home = makeHome("periods-en");
+  app = await launch(home, { env: { LANG: "en_US.UTF-8", LANGUAGE: "en" } });
+  queueChoices(home, home.journals);
+  await click(byText("Create journal…"));
+  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+  root = path.join(home.journals, "Lumeth Day");
+  const anchor = await fileOnDisk("Сезоны/Начало.md", Boolean);
+  assert.match(anchor, /\ntitle: "Start of seasons"\n/);
+  assert.match(anchor, new RegExp(`\\ndate: "${monday}"\\n`));
+  await showPage("Season", `${short(monday, "en-US")} – ${long(addDays(monday, 41), "en-US")}`);
+  assert.ok(
+    (await mainText()).includes(
+      `Six weeks of work · Rest from ${short(addDays(monday, 42), "en-US")} to ${short(addDays(monday, 48), "en-US")}`,
+    ),
+  );
+  await s().screenshot("periods-season-en");
+});
