@@ -37,7 +37,8 @@ describe("the week block", () => {
       record("task", "b", { date: "2026-03-10" }),
       record("task", "c"),
     ];
-    expect([...markedDates(tasks, days, "2026-03-02")].sort()).toEqual([
+    const marked = markedDates(tasks, days);
+    expect(weekDates("2026-03-02").filter((date) => marked.has(date))).toEqual([
       "2026-03-02",
       "2026-03-03",
       "2026-03-04",

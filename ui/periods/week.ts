@@ -38,15 +38,11 @@ export function movingTasks(tasks: readonly EntryRecord[]): EntryRecord[] {
   return tasks.filter(isMovedTwice);
 }
 
-/** The dates of the week that have a task (done or not) or a day entry. */
-export function markedDates(tasks: readonly EntryRecord[], days: readonly EntryRecord[], monday: string): Set<string> {
-  const dates = new Set(weekDates(monday));
+/** The dates that have a task (done or not) or a day entry, for the strip's marks. */
+export function markedDates(tasks: readonly EntryRecord[], days: readonly EntryRecord[]): Set<string> {
   const marked = new Set<string>();
-  for (const task of tasks) if (task.date && dates.has(task.date)) marked.add(task.date);
-  for (const day of days) {
-    const name = entryName(day);
-    if (dates.has(name)) marked.add(name);
-  }
+  for (const task of tasks) if (task.date) marked.add(task.date);
+  for (const day of days) marked.add(entryName(day));
   return marked;
 }
 
