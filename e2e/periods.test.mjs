@@ -132,7 +132,9 @@ before(async () => {
     target: "10",
     unit: "км",
   });
-  for (const title of ["Дом", "Книга", "Сад", "Курс"]) seed("Проекты", null, { title, created: seasonKey });
+  const oldGoal = seed("Цели", null, { title: "Старая цель", period: "Недели", date: monday, archived: "yes" });
+  for (const title of ["Дом", "Книга", "Курс"]) seed("Проекты", null, { title, created: seasonKey });
+  seed("Проекты", null, { title: "Сад", goal: oldGoal, created: seasonKey });
   app = await launch(home);
   queueChoices(home, root);
   await click(byText("Открыть свой дневник…"));
@@ -317,6 +319,26 @@ test("a goal added on the year page is measured, and a task added in a project b
   );
   await waitForMain("the task row", (text) => text.includes("Купить яблоки"));
   await s().screenshot("periods-project-tasks");
+});
+
+test("a project whose goal was archived shows no goal and keeps the link through an edit", async () => {
+  await showPage("Проекты");
+  await click("//main//button[contains(@class,'wide') and contains(normalize-space(.), 'Сад')]");
+  await waitForMain("the project view", (text) => text.includes("Изменить проект"));
+  assert.ok(!(await mainText()).includes("Цель ·"));
+  await click(byText("Изменить проект"));
+  const choice = await s().execute(
+    "const c = document.querySelector('dialog select'); return [c.selectedIndex, c.value]",
+  );
+  assert.deepEqual(choice, [-1, ""]);
+  await type("//dialog//input[@placeholder='Название']", "Сад у дома");
+  await click(byText("Сохранить"));
+  await dialogClosed();
+  const file = await until("the renamed project", () =>
+    filesOf("Проекты").find((name) => read(`Проекты/${name}`).includes("Сад у дома")),
+  );
+  const oldGoal = filesOf("Цели").find((name) => read(`Цели/${name}`).includes("Старая цель"));
+  assert.ok(read(`Проекты/${file}`).includes(`\ngoal: "${oldGoal.slice(0, -3)}"\n`));
 });
 
 test("in a narrow window the right-hand column goes, and the week page keeps its strip", async () => {
