@@ -19,7 +19,8 @@ async function store(batch: readonly EntryRecord[]): Promise<EntryRecord[]> {
 }
 
 /**
- * The one way entries change: checks the journal limits, writes the batch, and only then
+ * The one way entries change: checks the journal limits, writes the batch (with the season
+ * anchor when it saves a season's entry or goal and the journal has none), and only then
  * takes the stored records into memory. Returns whether the batch was stored.
  */
 export async function saveBatch(changes: readonly EntryRecord[], undoable = false): Promise<boolean> {
