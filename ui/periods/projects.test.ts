@@ -44,6 +44,13 @@ describe("a project with a new goal", () => {
       "Уже пять активных проектов",
     );
     expect(checkLimits(records, [{ ...records[0], archived: "yes" }])).toBeUndefined();
+    // A goal saved alone touches no project, so six on disk do not stand in its way.
+    expect(
+      checkLimits(
+        [...records, ...seasonGoals(2)],
+        seasonGoals(1).map((goal) => ({ ...goal, uid: "new", $path: "Цели/new.md" })),
+      ),
+    ).toBeUndefined();
     expect(
       checkLimits([{ ...records[0], archived: "yes" }, ...records.slice(1)], [{ ...records[2], title: "x" }]),
     ).toBeUndefined();
