@@ -249,6 +249,19 @@ test("the season and the year show their periods, and the review hub leads to th
   );
   assert.match(season, /Цели сезона\s+Добавить\s+Пять пирогов/);
   assert.ok(season.includes("Записать итоги"));
+  await click("//main//button[contains(@class,'landscape')]");
+  assert.match(await dialogText(), new RegExp(`Сезон\\s+${seasonKey}\\s+Намерение периода`));
+  await type("//dialog//label[normalize-space(.)='Намерение периода']/textarea", "Закончить книгу");
+  await type("//dialog//label[normalize-space(.)='Итоги']/textarea", "Шесть глав");
+  await click(byText("Сохранить"));
+  await dialogClosed();
+  const entry = await fileOnDisk(`Сезоны/${seasonKey}.md`, Boolean);
+  assert.match(entry, new RegExp(`\\ntitle: "${seasonKey}"\\n[^]*---\\nЗакончить книгу$`));
+  assert.match(entry, /\nreview: "Шесть глав"\n/);
+  await waitForMain(
+    "the intention and the reflection",
+    (text) => text.includes("Закончить книгу") && text.includes("Шесть глав"),
+  );
   await screenshots("periods-season");
 
   await showPage("Год", today.slice(0, 4));
