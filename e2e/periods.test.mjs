@@ -71,6 +71,10 @@ async function fileOnDisk(file, test) {
   return read(file);
 }
 
+/** Waits until the open sheet's text matches. */
+const dialogShows = (pattern) =>
+  s().waitFor(`the sheet to show ${pattern}`, async () => pattern.test(await dialogText()));
+
 const mainText = () => s().execute("return document.querySelector('main').innerText");
 const railText = () => s().execute("return document.querySelector('aside.rail')?.innerText ?? ''");
 
@@ -174,7 +178,7 @@ test("the weekly review saves its answers and hands the outcome to the next week
   await s().waitFor("the review", "return document.activeElement?.tagName === 'TEXTAREA'");
   const answers = ["Пирог с сыном", "", "   ", "Сдать макет", "Меньше списков"];
   for (const [index, answer] of answers.entries()) {
-    assert.ok((await dialogText()).includes(`Неделя · ${index + 1} / 5`));
+    await dialogShows(new RegExp(`Неделя · ${index + 1} / 5`));
     if (answer) await type("//dialog//textarea", answer);
     if (index === 0) await s().screenshot("periods-weekly-sheet");
     await click(byText(index < 4 ? "Дальше" : "Сохранить итоги"));
@@ -250,7 +254,7 @@ test("the season and the year show their periods, and the review hub leads to th
   assert.match(season, /Цели сезона\s+Добавить\s+Пять пирогов/);
   assert.ok(season.includes("Записать итоги"));
   await click("//main//button[contains(@class,'landscape')]");
-  assert.match(await dialogText(), new RegExp(`Сезон\\s+${seasonKey}\\s+Намерение периода`));
+  await dialogShows(new RegExp(`Сезон\\s+${seasonKey}\\s+Намерение периода`));
   await type("//dialog//label[normalize-space(.)='Намерение периода']/textarea", "Закончить книгу");
   await type("//dialog//label[normalize-space(.)='Итоги']/textarea", "Шесть глав");
   await click(byText("Сохранить"));
@@ -295,7 +299,7 @@ test("a goal added on the year page is measured, and a task added in a project b
   const year = today.slice(0, 4);
   await showPage("Год", year);
   await click("//main//button[normalize-space(.)='Добавить']");
-  assert.match(await dialogText(), new RegExp(`Год · ${year}`));
+  await dialogShows(new RegExp(`Год · ${year}`));
   await type("//dialog//input[@placeholder='Название']", "Прочитать книги");
   await type("//dialog//label[normalize-space(.)='Сейчас']/input", "1");
   await type("//dialog//label[normalize-space(.)='Цель']/input", "4");
@@ -340,6 +344,7 @@ test("a project whose goal was archived shows no goal and keeps the link through
   await waitForMain("the project view", (text) => text.includes("Изменить проект"));
   assert.ok(!(await mainText()).includes("Цель ·"));
   await click(byText("Изменить проект"));
+  await element("//dialog//select");
   const choice = await s().execute(
     "const c = document.querySelector('dialog select'); return [c.selectedIndex, c.value]",
   );
