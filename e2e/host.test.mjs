@@ -92,7 +92,9 @@ test("a journal made through the portal loads, refreshes and resumes after a res
     [["Дни/2026-12-18.md", text]],
   );
   assert.match(loaded[0].hash, /^[0-9a-f]{64}$/);
-  assert.deepEqual(await s.invoke("load", { token: "0" + opened.token.slice(1), paths: [] }), { err: "changed" });
+  // Another token of the same form: one in sixteen tokens already begins with "0".
+  const other = (opened.token[0] === "0" ? "1" : "0") + opened.token.slice(1);
+  assert.deepEqual(await s.invoke("load", { token: other, paths: [] }), { err: "changed" });
   const asked = (await s.invoke("changed", { token: opened.token, paths: ["Дни/2026-12-18.md", "Дни/gone.md"] })).ok;
   assert.deepEqual(
     asked.map((f) => f.path),

@@ -192,7 +192,8 @@ test("a task typed into the add field is saved for the day and done with its cir
   const uid = added.replace(/\.md$/, "");
   const task = `Дела/${added}`;
   await fileOnDisk(task, (text) => text === taskText(uid, { created: today, date: today, title: "Вынести мусор" }));
-  assert.equal(await s().execute("return document.querySelector('main form.inline input').value"), "");
+  // The file is in place a moment before the host's answer reaches the page and clears the field.
+  await s().waitFor("the add field to clear", "return document.querySelector('main form.inline input').value === ''");
 
   await click(rowButton("Вынести мусор", "Завершить дело"));
   await fileOnDisk(

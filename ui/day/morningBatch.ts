@@ -7,7 +7,7 @@ import { recordAt } from "../foundation/positions";
 import { translate } from "../foundation/translate";
 import { newTask } from "./createTask";
 import { hasRoomForPriority } from "./priorities";
-import { anchorEntry } from "../foundation/open";
+import { anchorEntry } from "../foundation/anchor";
 
 export interface MorningPlan {
   /** the day in view */
@@ -37,7 +37,8 @@ export function morningBatch(records: readonly EntryRecord[], plan: MorningPlan)
       resumed: flagText(plan.resumed),
     },
   ];
-  if (!recordAt(records, anchorPath)) batch.push(anchorEntry(weekStart(day)));
+  // At the date in force, today's Monday, whatever day is planned: the grid stays where it was.
+  if (!recordAt(records, anchorPath)) batch.push(anchorEntry(weekStart(plan.today)));
   const first = newTask(plan.first, day, hasRoomForPriority(plan.priorities));
   if (first) batch.push(first);
   const starred = plan.priorities + (first?.main ? 1 : 0);

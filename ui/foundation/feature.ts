@@ -4,6 +4,7 @@ import FolderPage from "./pages/FolderPage.svelte";
 import NotesPage from "./pages/NotesPage.svelte";
 import EditSheet from "./editor/EditSheet.svelte";
 import HistorySheet from "./editor/HistorySheet.svelte";
+import TaskBlock from "./editor/TaskBlock.svelte";
 import type { Feature } from "./features";
 import SearchSheet from "./search/SearchSheet.svelte";
 import AboutSheet from "./settings/AboutSheet.svelte";
@@ -13,6 +14,7 @@ import MoreSheet from "./shell/MoreSheet.svelte";
 
 export const foundation: Feature = {
   pages: { notes: NotesPage, archive: ArchivePage, folder: FolderPage },
+  blocks: { task: TaskBlock },
   sheets: {
     confirm: ConfirmSheet,
     more: MoreSheet,

@@ -2,7 +2,7 @@
 // over at start-up: the pages and sheets it draws, the state it owns, and its entries in the
 // shell's sidebar and keyboard. The shell knows these declarations, never a feature's fields.
 import type { Component } from "svelte";
-import type { EntryRecord } from "./entries";
+import type { EntryRecord, Kind } from "./entries";
 import type { PageId, SheetId } from "./view.svelte";
 
 /** View state a feature owns, and what becomes of it at the moments the shell knows of. */
@@ -21,10 +21,19 @@ export interface Slice {
   holdsInput?(): boolean;
 }
 
+/** A group of the right-hand column; groups are drawn by `place`, lowest first. */
+export interface RailPart {
+  place: number;
+  part: Component;
+}
+
 export interface Feature {
   pages?: Partial<Record<PageId, Component>>;
   sheets?: Partial<Record<Exclude<SheetId, "">, Component>>;
   slices?: Slice[];
+  /** The editor's fields of a kind, drawn between the title and the body. */
+  blocks?: Partial<Record<Kind, Component>>;
+  rail?: RailPart[];
   /** Drawn in the sidebar below the page list. */
   sidebar?: Component[];
   /** A view that takes the whole window in place of the workspace while it answers one. */
@@ -41,7 +50,10 @@ export const drawn = {
   pages: {} as Partial<Record<PageId, Component>>,
   sheets: {} as Partial<Record<Exclude<SheetId, "">, Component>>,
   sidebar: [] as Component[],
+  blocks: {} as Partial<Record<Kind, Component>>,
+  rail: [] as Component[],
 };
+const railParts: RailPart[] = [];
 const slices: Slice[] = [];
 const escapes: (() => boolean)[] = [];
 const features: Feature[] = [];
@@ -50,6 +62,9 @@ export function registerFeature(feature: Feature): void {
   Object.assign(drawn.pages, feature.pages);
   Object.assign(drawn.sheets, feature.sheets);
   drawn.sidebar.push(...(feature.sidebar ?? []));
+  Object.assign(drawn.blocks, feature.blocks);
+  railParts.push(...(feature.rail ?? []));
+  drawn.rail = [...railParts].sort((a, b) => a.place - b.place).map((entry) => entry.part);
   slices.push(...(feature.slices ?? []));
   if (feature.escape) escapes.push(feature.escape);
   features.push(feature);

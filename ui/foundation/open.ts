@@ -1,19 +1,13 @@
 import { weekStart } from "./dates";
-import { anchorPath, isOldInboxItem, newEntry, parseFiles, type EntryRecord } from "./entries";
+import { anchorEntry } from "./anchor";
+import { anchorPath, isOldInboxItem, parseFiles, type EntryRecord } from "./entries";
 import { choose, inDesktopHost, type OpenMode } from "./host";
 import { prefs } from "./prefs.svelte";
 import { reportError } from "./report";
 import { saveBatch } from "./save";
 import { resetView, session } from "./session.svelte";
-import { translate } from "./translate";
 import { notify, openSheet, view } from "./view.svelte";
 import { flagText } from "./fields";
-
-/** The entry that fixes where the first season starts; its title is kept in today's language. */
-/** The season anchor starting on a Monday; its title is in the language of the moment. */
-export function anchorEntry(monday: string): EntryRecord {
-  return { ...newEntry("season", translate("Начало сезонов"), "Начало"), date: monday };
-}
 
 function openingBatch(mode: OpenMode, records: readonly EntryRecord[]): EntryRecord[] {
   const batch: EntryRecord[] = [];
@@ -64,7 +58,7 @@ export async function openJournal(mode: OpenMode): Promise<void> {
   else if (session.skipped > 0) notify({ source: "Не удалось прочитать часть записей. Проверьте «Моя папка»." });
 }
 
-/** "Начать" on the confirm sheet: the empty folder becomes a journal. */
+/** "Начать" on the confirm sheet: the empty folder becomes a journal, its seasons from today's Monday. */
 export function startJournal(): Promise<boolean> {
-  return saveBatch([anchorEntry(weekStart(view.day))]);
+  return saveBatch([anchorEntry(weekStart(view.today))]);
 }

@@ -1,3 +1,4 @@
+import { anchoredBatch } from "./anchor";
 import { newUid, parseEntry, serializeEntry, type EntryRecord } from "./entries";
 import { write } from "./host";
 import { checkLimits } from "./limits";
@@ -19,11 +20,13 @@ async function store(batch: readonly EntryRecord[]): Promise<EntryRecord[]> {
 }
 
 /**
- * The one way entries change: checks the journal limits, writes the batch, and only then
+ * The one way entries change: checks the journal limits, writes the batch (with the season
+ * anchor when it saves a season's entry or goal and the journal has none), and only then
  * takes the stored records into memory. Returns whether the batch was stored.
  */
-export async function saveBatch(batch: readonly EntryRecord[], undoable = false): Promise<boolean> {
-  if (session.busy || !session.journalOpen || !batch.length) return false;
+export async function saveBatch(changes: readonly EntryRecord[], undoable = false): Promise<boolean> {
+  if (session.busy || !session.journalOpen || !changes.length) return false;
+  const batch = anchoredBatch(session.records, changes, view.today);
   const refusal = checkLimits(session.records, batch);
   if (refusal) {
     showError({ source: refusal });

@@ -72,13 +72,13 @@ describe("opening a journal", () => {
     expect(s.fake.commands()).toEqual(["choose"]);
   });
 
-  it("starting from the confirm sheet saves the anchor of the week in view", async () => {
+  it("starting from the confirm sheet saves the anchor at today's Monday, the grid in force, whatever day is in view", async () => {
     const s = await start();
     await s.openJournal("open");
     s.navigate("today", "2026-03-12");
     s.openSheet("confirm");
     await s.startJournal();
-    expect(s.session.records).toMatchObject([{ $path: "Сезоны/Начало.md", date: "2026-03-09" }]);
+    expect(s.session.records).toMatchObject([{ $path: "Сезоны/Начало.md", date: "2026-03-02" }]);
     expect(s.view.sheet).toBe("");
   });
 

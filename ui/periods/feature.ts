@@ -1,7 +1,24 @@
 // The longer view: weeks and their review, projects and goals, seasons and the year.
 import type { Feature } from "../foundation/features";
+import GoalBlock from "./GoalBlock.svelte";
+import PeriodPage from "./PeriodPage.svelte";
+import ProjectBlock from "./ProjectBlock.svelte";
+import ProjectsPage from "./ProjectsPage.svelte";
+import Promises from "./Promises.svelte";
 import { projectsSlice } from "./projects.svelte";
+import ReviewPage from "./ReviewPage.svelte";
+import WeeklySheet from "./WeeklySheet.svelte";
+import { weeklySlice } from "./weekly.svelte";
+import WeekStrip from "./WeekStrip.svelte";
 
 export const periods: Feature = {
-  slices: [projectsSlice],
+  pages: { week: PeriodPage, season: PeriodPage, year: PeriodPage, review: ReviewPage, projects: ProjectsPage },
+  sheets: { weekly: WeeklySheet },
+  blocks: { project: ProjectBlock, goal: GoalBlock },
+  // The week strip heads the column, the promises follow; the Inbox group comes after them.
+  rail: [
+    { place: 0, part: WeekStrip },
+    { place: 1, part: Promises },
+  ],
+  slices: [projectsSlice, weeklySlice],
 };

@@ -1,0 +1,390 @@
+// The week, the weekly review, the review hub, projects and goals, the season and the year,
+// driven through the real window over a journal written on disk beforehand; every save is
+// checked against the files.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { byText, controls } from "./lib/controls.mjs";
+import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+
+let app;
+let home;
+let root;
+
+const s = () => app.session;
+const { element, click, type, dialogClosed, dialogText } = controls(s);
+
+const pad = (n) => String(n).padStart(2, "0");
+const dateOf = (moment) => `${moment.getFullYear()}-${pad(moment.getMonth() + 1)}-${pad(moment.getDate())}`;
+function addDays(date, days) {
+  const [y, m, d] = date.split("-").map(Number);
+  return dateOf(new Date(y, m - 1, d + days, 12));
+}
+const today = dateOf(new Date());
+const monday = addDays(today, -((new Date().getDay() + 6) % 7));
+const nextMonday = addDays(monday, 7);
+// Seasons start two weeks before this one, so this week is the season's third.
+const seasonKey = addDays(monday, -14);
+const short = (date, lang = "ru-RU") =>
+  new Intl.DateTimeFormat(lang, { day: "numeric", month: "short" }).format(new Date(`${date}T12:00:00`));
+const long = (date, lang = "ru-RU") =>
+  new Intl.DateTimeFormat(lang, { day: "numeric", month: "short", year: "numeric" }).format(
+    new Date(`${date}T12:00:00`),
+  );
+
+let uids = 0;
+const uid = () => `00000000-0000-4000-8000-${String(++uids).padStart(12, "0")}`;
+
+function entryText(fields, body = "") {
+  const lines = Object.entries(fields)
+    .sort(([a], [b]) => a.localeCompare(b))
+    .map(([key, value]) => `${key}: ${JSON.stringify(value)}\n`);
+  return `---\nlumethday: 1\n${lines.join("")}---\n${body}`;
+}
+
+function seed(folder, name, fields, body) {
+  fs.mkdirSync(path.join(root, folder), { recursive: true });
+  const id = fields.uid ?? uid();
+  fs.writeFileSync(path.join(root, folder, `${name ?? id}.md`), entryText({ ...fields, uid: id }, body));
+  return id;
+}
+
+const read = (file) => (fs.existsSync(path.join(root, file)) ? fs.readFileSync(path.join(root, file), "utf8") : "");
+const filesOf = (folder) =>
+  fs.existsSync(path.join(root, folder))
+    ? fs.readdirSync(path.join(root, folder)).filter((name) => !name.startsWith(".") && name.endsWith(".md"))
+    : [];
+
+async function until(what, test) {
+  const end = Date.now() + 20000;
+  for (;;) {
+    const value = test();
+    if (value) return value;
+    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+async function fileOnDisk(file, test) {
+  await until(`${file} to match; it holds ${JSON.stringify(read(file))}`, () => test(read(file)));
+  return read(file);
+}
+
+/** Waits until the open sheet's text matches. */
+const dialogShows = (pattern) =>
+  s().waitFor(`the sheet to show ${pattern}`, async () => pattern.test(await dialogText()));
+
+const mainText = () => s().execute("return document.querySelector('main').innerText");
+const railText = () => s().execute("return document.querySelector('aside.rail')?.innerText ?? ''");
+
+async function waitForMain(what, test) {
+  await s().waitFor(what, async () => test(await mainText()));
+}
+
+/** Opens a page from the sidebar, unfolding its further pages when they are folded. */
+async function showPage(label, heading = label) {
+  await dialogClosed();
+  const entry = `//nav/button[normalize-space(.)=${JSON.stringify(label)}]`;
+  const listed = await s().execute(
+    "return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue",
+    entry,
+  );
+  if (!listed) await click("//nav/button[@aria-expanded]");
+  await click(entry);
+  await s().waitFor(
+    `the page ${label}`,
+    "return document.querySelector('main h1')?.textContent === arguments[0]",
+    20000,
+    heading,
+  );
+}
+
+async function setTheme(theme) {
+  await click("//aside//button[@aria-label='Настройки']");
+  await click(`//dialog//option[@value='${theme}']`);
+  await s().waitFor(theme, "return document.querySelector('.app').dataset.theme === arguments[0]", 20000, theme);
+  await click("//dialog//button[@aria-label='Закрыть']");
+  await dialogClosed();
+}
+
+/** The page in the light and the dark theme. */
+async function screenshots(name) {
+  await s().screenshot(`${name}-light`);
+  await setTheme("dark");
+  await s().screenshot(`${name}-dark`);
+  await setTheme("light");
+}
+
+const weekHeading = `${short(monday)} – ${long(addDays(monday, 6))}`;
+
+before(async () => {
+  home = makeHome("periods");
+  root = path.join(home.journals, "Дневник");
+  seed("Сезоны", "Начало", { title: "Начало сезонов", date: seasonKey, created: seasonKey });
+  seed("Дни", monday, { title: monday, review: "Хороший понедельник", mainCount: "3", mainDone: "2", closed: "yes" });
+  seed("Дни", addDays(monday, 1), { title: addDays(monday, 1), mainCount: "2", mainDone: "2", archived: "yes" });
+  seed("Дни", `${monday}.sync-conflict-1`, { title: "Копия", mainCount: "9", mainDone: "9" });
+  seed("Дела", null, { title: "Позвонить в банк", date: addDays(monday, -30), moves: "2", created: seasonKey });
+  seed("Дела", null, { title: "Вернуть книгу", person: "Оля", created: seasonKey });
+  seed("Дела", null, { title: "Купить муку", date: addDays(monday, 4), created: seasonKey });
+  seed("Цели", null, {
+    title: "Пробежать 10 км",
+    period: "Недели",
+    date: monday,
+    value: "4",
+    target: "10",
+    unit: "км",
+  });
+  const oldGoal = seed("Цели", null, { title: "Старая цель", period: "Недели", date: monday, archived: "yes" });
+  for (const title of ["Дом", "Книга", "Курс"]) seed("Проекты", null, { title, created: seasonKey });
+  seed("Проекты", null, { title: "Сад", goal: oldGoal, created: seasonKey });
+  app = await launch(home);
+  queueChoices(home, root);
+  await click(byText("Открыть свой дневник…"));
+  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+});
+
+after(async () => {
+  await app?.quit();
+});
+
+test("the week shows its strip, its journal lines, a task that keeps moving, its goals and the promises", async () => {
+  await showPage("Неделя", weekHeading);
+  const text = await mainText();
+  for (const line of [
+    "Что сделает эту неделю хорошей?",
+    "Цели недели",
+    "Пробежать 10 км\n4 / 10 км",
+    "Перенесено дважды · Позвонить в банк",
+    "Строки из дневника",
+    `${monday}\nХороший понедельник`,
+    "Главные дела за завершённые дни · 2 / 3",
+    "Обзор недели · 30 минут",
+  ])
+    assert.ok(text.includes(line), `${line} in ${text}`);
+  assert.ok(!text.includes("Копия") && !text.includes("Что вы выбрали"));
+  assert.equal(await s().execute("return document.querySelector('main progress').value"), 4);
+  const marks = await s().execute(
+    "return [...document.querySelectorAll('main .week button')].map((b) => b.querySelector('.mark').classList.contains('dot'))",
+  );
+  assert.deepEqual(marks, [true, false, false, false, true, false, false]);
+  assert.match(await railText(), /Обещания\nВернуть книгу\nОля/);
+  await screenshots("periods-week");
+});
+
+test("the weekly review saves its answers and hands the outcome to the next week's page", async () => {
+  await click(byText("Обзор недели · 30 минут"));
+  await s().waitFor("the review", "return document.activeElement?.tagName === 'TEXTAREA'");
+  const answers = ["Пирог с сыном", "", "   ", "Сдать макет", "Меньше списков"];
+  for (const [index, answer] of answers.entries()) {
+    await dialogShows(new RegExp(`Неделя · ${index + 1} / 5`));
+    if (answer) await type("//dialog//textarea", answer);
+    if (index === 0) await s().screenshot("periods-weekly-sheet");
+    await click(byText(index < 4 ? "Дальше" : "Сохранить итоги"));
+  }
+  await dialogClosed();
+  const week = await fileOnDisk(`Недели/${monday}.md`, Boolean);
+  assert.match(week, /\nbright: "Пирог с сыном"\n/);
+  assert.match(week, /\noutcome: "Сдать макет"\n/);
+  assert.match(week, /\nreview: "Пирог с сыном · Сдать макет · Меньше списков"\n/);
+  assert.doesNotMatch(week, /release|agreements/);
+  await fileOnDisk(`Недели/${nextMonday}.md`, (text) => text.includes('\nprevious: "Сдать макет"\n'));
+  await waitForMain("the reflection box", (text) => text.includes("Пирог с сыном · Сдать макет · Меньше списков"));
+
+  await click("//main//button[@aria-label='Вперёд']");
+  await waitForMain("the next week", (text) => text.includes("Что вы выбрали на эту неделю · Сдать макет"));
+  assert.equal(
+    await s().execute("return document.querySelector('main h1').textContent"),
+    `${short(nextMonday)} – ${long(addDays(nextMonday, 6))}`,
+  );
+  await click("//main//button[@aria-label='Назад']");
+  await waitForMain("this week again", (text) => !text.includes("Что вы выбрали"));
+});
+
+test("a project is made together with a new season goal, and a sixth project is refused", async () => {
+  await showPage("Проекты");
+  await click(byText("Новый проект"));
+  await type("//dialog//input[@placeholder='Название']", "Выпечка");
+  await click(byText("Новая цель"));
+  await type("//dialog//input[@placeholder='Какого результата хотите достичь?']", "Пять пирогов");
+  assert.equal(await s().execute("return document.querySelector('dialog select:disabled') !== null"), true);
+  await s().screenshot("periods-project-editor");
+  await click(byText("Сохранить"));
+  await dialogClosed();
+  const goalFile = await until("the goal file", () =>
+    filesOf("Цели").find((name) => read(`Цели/${name}`).includes("Пять пирогов")),
+  );
+  const goal = read(`Цели/${goalFile}`);
+  assert.match(goal, new RegExp(`\\ndate: "${seasonKey}"\\n`));
+  assert.match(goal, /\nperiod: "Сезоны"\n/);
+  const goalUid = /\nuid: "([^"]+)"\n/.exec(goal)[1];
+  const projectFile = await until("the project file", () =>
+    filesOf("Проекты").find((name) => read(`Проекты/${name}`).includes("Выпечка")),
+  );
+  assert.match(read(`Проекты/${projectFile}`), new RegExp(`\\ngoal: "${goalUid}"\\n`));
+
+  await click("//main//button[contains(@class,'wide') and contains(normalize-space(.), 'Выпечка')]");
+  await waitForMain("the project view", (text) => text.includes("Цель · Пять пирогов"));
+  await screenshots("periods-project");
+  await click(byText("← Все проекты"));
+  await waitForMain("the list", (text) => text.includes("Новый проект"));
+  await screenshots("periods-projects");
+
+  const before = filesOf("Проекты");
+  await click(byText("Новый проект"));
+  await type("//dialog//input[@placeholder='Название']", "Шестой");
+  await click(byText("Сохранить"));
+  await s().waitFor("the refusal", async () => (await dialogText()).includes("Уже пять активных проектов"));
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.deepEqual(filesOf("Проекты"), before);
+  assert.equal(await s().execute("return document.querySelector('dialog input').value"), "Шестой");
+  await click("//dialog//button[@aria-label='Закрыть']");
+  await dialogClosed();
+});
+
+test("the season and the year show their periods, and the review hub leads to them", async () => {
+  await showPage("Сезон", `${short(seasonKey)} – ${long(addDays(seasonKey, 41))}`);
+  const season = await mainText();
+  assert.ok(
+    season.includes(
+      `Шесть недель работы · Пауза с ${short(addDays(seasonKey, 42))} по ${short(addDays(seasonKey, 48))}`,
+    ),
+  );
+  assert.match(season, /Цели сезона\s+Добавить\s+Пять пирогов/);
+  assert.ok(season.includes("Записать итоги"));
+  await click("//main//button[contains(@class,'landscape')]");
+  await dialogShows(new RegExp(`Сезон\\s+${seasonKey}\\s+Намерение периода`));
+  await type("//dialog//label[normalize-space(.)='Намерение периода']/textarea", "Закончить книгу");
+  await type("//dialog//label[normalize-space(.)='Итоги']/textarea", "Шесть глав");
+  await click(byText("Сохранить"));
+  await dialogClosed();
+  const entry = await fileOnDisk(`Сезоны/${seasonKey}.md`, Boolean);
+  assert.match(entry, new RegExp(`\\ntitle: "${seasonKey}"\\n[^]*---\\nЗакончить книгу$`));
+  assert.match(entry, /\nreview: "Шесть глав"\n/);
+  await waitForMain(
+    "the intention and the reflection",
+    (text) => text.includes("Закончить книгу") && text.includes("Шесть глав"),
+  );
+  await screenshots("periods-season");
+
+  await showPage("Год", today.slice(0, 4));
+  assert.ok((await mainText()).includes("Кем я хочу стать?"));
+  await screenshots("periods-year");
+  await click("//main//button[@aria-label='Назад']");
+  await s().waitFor(
+    "the year before",
+    "return document.querySelector('main h1').textContent === arguments[0]",
+    20000,
+    String(Number(today.slice(0, 4)) - 1),
+  );
+
+  await showPage("Ревью");
+  await s().screenshot("periods-review-light");
+  await click("//main//button[contains(@class,'wide') and normalize-space(.)='Неделя']");
+  await s().waitFor("the weekly review", async () => (await dialogText()).includes("Неделя · 1 / 5"));
+  assert.equal(await s().execute("return document.querySelector('dialog textarea').value"), "Пирог с сыном");
+  await click("//dialog//button[@aria-label='Закрыть']");
+  await dialogClosed();
+  await click("//main//button[contains(@class,'wide') and normalize-space(.)='Год']");
+  await s().waitFor(
+    "this year",
+    "return document.querySelector('main h1').textContent === arguments[0]",
+    20000,
+    today.slice(0, 4),
+  );
+});
+
+test("a goal added on the year page is measured, and a task added in a project belongs to it", async () => {
+  const year = today.slice(0, 4);
+  await showPage("Год", year);
+  await click("//main//button[normalize-space(.)='Добавить']");
+  await dialogShows(new RegExp(`Год · ${year}`));
+  await type("//dialog//input[@placeholder='Название']", "Прочитать книги");
+  await type("//dialog//label[normalize-space(.)='Сейчас']/input", "1");
+  await type("//dialog//label[normalize-space(.)='Цель']/input", "4");
+  await type("//dialog//label[normalize-space(.)='Единица']/input", "книги");
+  await s().screenshot("periods-goal-editor");
+  await click(byText("Сохранить"));
+  await dialogClosed();
+  const goalFile = await until("the year goal", () =>
+    filesOf("Цели").find((name) => read(`Цели/${name}`).includes("Прочитать книги")),
+  );
+  const goal = read(`Цели/${goalFile}`);
+  for (const line of [`date: "${year}"`, 'period: "Годы"', 'target: "4"', 'unit: "книги"', 'value: "1"'])
+    assert.ok(goal.includes(`\n${line}\n`), line);
+  await waitForMain("the goal row", (text) => text.includes("Прочитать книги\n1 / 4 книги"));
+  assert.deepEqual(
+    await s().execute("const p = document.querySelector('main progress'); return [p.value, p.max]"),
+    [1, 4],
+  );
+
+  await showPage("Проекты");
+  await click("//main//button[contains(@class,'wide') and contains(normalize-space(.), 'Выпечка')]");
+  await click(byText("Добавить дело"));
+  await type("//dialog//input[@placeholder='Название']", "Купить яблоки");
+  await click(byText("Сохранить"));
+  await dialogClosed();
+  const projectUid = /\nuid: "([^"]+)"\n/.exec(
+    read(`Проекты/${filesOf("Проекты").find((name) => read(`Проекты/${name}`).includes("Выпечка"))}`),
+  )[1];
+  await until("the project's task", () =>
+    filesOf("Дела").some((name) => {
+      const text = read(`Дела/${name}`);
+      return text.includes("Купить яблоки") && text.includes(`\nproject: "${projectUid}"\n`);
+    }),
+  );
+  await waitForMain("the task row", (text) => text.includes("Купить яблоки"));
+  await s().screenshot("periods-project-tasks");
+});
+
+test("a project whose goal was archived shows no goal and keeps the link through an edit", async () => {
+  await showPage("Проекты");
+  await click("//main//button[contains(@class,'wide') and contains(normalize-space(.), 'Сад')]");
+  await waitForMain("the project view", (text) => text.includes("Изменить проект"));
+  assert.ok(!(await mainText()).includes("Цель ·"));
+  await click(byText("Изменить проект"));
+  await element("//dialog//select");
+  const choice = await s().execute(
+    "const c = document.querySelector('dialog select'); return [c.selectedIndex, c.value]",
+  );
+  assert.deepEqual(choice, [-1, ""]);
+  await type("//dialog//input[@placeholder='Название']", "Сад у дома");
+  await click(byText("Сохранить"));
+  await dialogClosed();
+  const file = await until("the renamed project", () =>
+    filesOf("Проекты").find((name) => read(`Проекты/${name}`).includes("Сад у дома")),
+  );
+  const oldGoal = filesOf("Цели").find((name) => read(`Цели/${name}`).includes("Старая цель"));
+  assert.ok(read(`Проекты/${file}`).includes(`\ngoal: "${oldGoal.slice(0, -3)}"\n`));
+});
+
+test("in a narrow window the right-hand column goes, and the week page keeps its strip", async () => {
+  await showPage("Неделя", weekHeading);
+  await s().call("POST", "/window/rect", { width: 900, height: 700 });
+  await s().waitFor("no right-hand column", "return !document.querySelector('aside.rail')");
+  assert.equal(await s().execute("return document.querySelectorAll('main .week button').length"), 7);
+  await s().screenshot("periods-week-narrow");
+  await s().call("POST", "/window/rect", { width: 1220, height: 810 });
+  await s().waitFor("the right-hand column", "return !!document.querySelector('aside.rail')");
+});
+
+test("a journal created in English keeps its anchor's path and names it in English", async () => {
+  await app.quit();
+  home = makeHome("periods-en");
+  app = await launch(home, { env: { LANG: "en_US.UTF-8", LANGUAGE: "en" } });
+  queueChoices(home, home.journals);
+  await click(byText("Create journal…"));
+  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+  root = path.join(home.journals, "Lumeth Day");
+  const anchor = await fileOnDisk("Сезоны/Начало.md", Boolean);
+  assert.match(anchor, /\ntitle: "Start of seasons"\n/);
+  assert.match(anchor, new RegExp(`\\ndate: "${monday}"\\n`));
+  await showPage("Season", `${short(monday, "en-US")} – ${long(addDays(monday, 41), "en-US")}`);
+  assert.ok(
+    (await mainText()).includes(
+      `Six weeks of work · Rest from ${short(addDays(monday, 42), "en-US")} to ${short(addDays(monday, 48), "en-US")}`,
+    ),
+  );
+  await s().screenshot("periods-season-en");
+});
