@@ -4,9 +4,15 @@ import { navigate } from "../foundation/navigation";
 import { view } from "../foundation/view.svelte";
 import FocusLink from "./FocusLink.svelte";
 import { focusSlice, timer } from "./focus.svelte";
-import { inboxSlice } from "./inbox.svelte";
+import EveningSheet from "./evening/EveningSheet.svelte";
+import { eveningSlice } from "./evening/evening.svelte";
+import InboxGroup from "./inbox/InboxGroup.svelte";
+import InboxPage from "./inbox/InboxPage.svelte";
+import { inboxSlice } from "./inbox/inbox.svelte";
+import QuickSheet from "./inbox/QuickSheet.svelte";
+import RestartPage from "./restart/RestartPage.svelte";
 import { planSlice } from "./plan.svelte";
-import { restartSlice } from "./restart.svelte";
+import { restartSlice } from "./restart/restart.svelte";
 import FromInboxSheet from "./sheets/FromInboxSheet.svelte";
 import ReplaceSheet from "./sheets/ReplaceSheet.svelte";
 import ResolveSheet from "./sheets/ResolveSheet.svelte";
@@ -16,10 +22,18 @@ import { resolveSlice } from "./tasks/sheetTexts.svelte";
 import TodayPage from "./TodayPage.svelte";
 
 export const day: Feature = {
-  pages: { today: TodayPage },
-  sheets: { taskmenu: TaskMenuSheet, replace: ReplaceSheet, resolve: ResolveSheet, fromInbox: FromInboxSheet },
-  slices: [planSlice, inboxSlice, restartSlice, focusSlice, resolveSlice],
+  pages: { today: TodayPage, inbox: InboxPage, restart: RestartPage },
+  sheets: {
+    taskmenu: TaskMenuSheet,
+    replace: ReplaceSheet,
+    resolve: ResolveSheet,
+    fromInbox: FromInboxSheet,
+    quick: QuickSheet,
+    evening: EveningSheet,
+  },
+  slices: [planSlice, inboxSlice, restartSlice, focusSlice, resolveSlice, eveningSlice],
   sidebar: [FocusLink],
+  rail: [InboxGroup],
   escape() {
     if (view.page !== "focus") return false;
     navigate(timer.previousPage);

@@ -27,6 +27,8 @@ export interface Feature {
   slices?: Slice[];
   /** Drawn in the sidebar below the page list. */
   sidebar?: Component[];
+  /** Groups drawn in the right-hand column, in registration order. */
+  rail?: Component[];
   /** Offered Escape when no sheet is open; answers whether it used the key. */
   escape?(): boolean;
   /** The review of a task that the editor saved as moved twice. */
@@ -39,6 +41,7 @@ export const drawn = {
   pages: {} as Partial<Record<PageId, Component>>,
   sheets: {} as Partial<Record<Exclude<SheetId, "">, Component>>,
   sidebar: [] as Component[],
+  rail: [] as Component[],
 };
 const slices: Slice[] = [];
 const escapes: (() => boolean)[] = [];
@@ -48,6 +51,7 @@ export function registerFeature(feature: Feature): void {
   Object.assign(drawn.pages, feature.pages);
   Object.assign(drawn.sheets, feature.sheets);
   drawn.sidebar.push(...(feature.sidebar ?? []));
+  drawn.rail.push(...(feature.rail ?? []));
   slices.push(...(feature.slices ?? []));
   if (feature.escape) escapes.push(feature.escape);
   features.push(feature);
