@@ -166,7 +166,9 @@ describe("the carried intention and the step", () => {
 
 describe("the closed day's note to self", () => {
   it("replaces the note with the draft as typed and keeps the evening's words when reopened", async () => {
-    const s = await eveningOn([dayFile({ closed: "yes", toSelf: "старая", review: "Ровно", eveningOutcome: "different" })]);
+    const s = await eveningOn([
+      dayFile({ closed: "yes", toSelf: "старая", review: "Ровно", eveningOutcome: "different" }),
+    ]);
     s.plan.letter = "   ";
     await expect(s.saveLetter()).resolves.toBe(false);
     s.plan.letter = " Начать с письма";

@@ -25,21 +25,24 @@ async function inboxJournal(files: [string, string][] = []) {
 }
 
 describe("capturing a thought", () => {
-  it.each(["quick", "capture"] as const)("from the %s field writes only uid, the trimmed title and created", async (field) => {
-    const s = await inboxJournal();
-    s.inbox[field] = "  Купить хлеб \n";
-    await expect(s.capture(field)).resolves.toBe(true);
-    const [path] = s.newFiles();
-    const uid = /^Дела\/(.+)\.md$/.exec(path)![1];
-    expect(s.fake.disk.get(path)!.text).toBe(
-      `---\nlumethday: 1\ncreated: "2026-03-04"\ntitle: "Купить хлеб"\nuid: "${uid}"\n---\n`,
-    );
-    expect([s.inbox[field], s.session.inboxItems.map((item) => item.title), s.view.undo]).toEqual([
-      "",
-      ["Купить хлеб"],
-      [],
-    ]);
-  });
+  it.each(["quick", "capture"] as const)(
+    "from the %s field writes only uid, the trimmed title and created",
+    async (field) => {
+      const s = await inboxJournal();
+      s.inbox[field] = "  Купить хлеб \n";
+      await expect(s.capture(field)).resolves.toBe(true);
+      const [path] = s.newFiles();
+      const uid = /^Дела\/(.+)\.md$/.exec(path)![1];
+      expect(s.fake.disk.get(path)!.text).toBe(
+        `---\nlumethday: 1\ncreated: "2026-03-04"\ntitle: "Купить хлеб"\nuid: "${uid}"\n---\n`,
+      );
+      expect([s.inbox[field], s.session.inboxItems.map((item) => item.title), s.view.undo]).toEqual([
+        "",
+        ["Купить хлеб"],
+        [],
+      ]);
+    },
+  );
 
   it("saves nothing for a blank thought, and keeps the text when the save fails", async () => {
     const s = await inboxJournal();

@@ -72,7 +72,11 @@ describe("returning to today", () => {
   });
 
   it.each([
-    ["keeps a body that holds text and an attachment", "Утро\n\n![план](Вложения/план.png)\n", "Утро\n\n![план](Вложения/план.png)\n"],
+    [
+      "keeps a body that holds text and an attachment",
+      "Утро\n\n![план](Вложения/план.png)\n",
+      "Утро\n\n![план](Вложения/план.png)\n",
+    ],
     ["writes the intention into a blank body", " \n", "Вернуться к письму"],
   ])("%s", async (_, body, written) => {
     const s = await restartOn([entryFile("day", today, {}, body)]);
