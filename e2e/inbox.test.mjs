@@ -92,10 +92,7 @@ test("the processing box turns the oldest item into a note, then sends the next 
   await s().waitFor("the next item in the box", async () =>
     /Что сделать с этой записью\?\nПозвонить в банк\n/.test(await mainText()),
   );
-  assert.equal(
-    await s().execute("return document.querySelector('.notice')?.innerText.includes('Отменить') ?? false"),
-    false,
-  );
+  assert.equal(await s().execute("return document.querySelector('.toast').innerText.includes('Отменить')"), false);
 
   await click(`//main//div[contains(@class,'box')]${byText("Сегодня")}`);
   const moved = await fileOnDisk(root, `Дела/${bank.uid}.md`, (text) => field(text, "date") === today);
