@@ -58,16 +58,24 @@ export function activeByKind(records: readonly EntryRecord[]): ActiveGroups {
   return groups;
 }
 
-/** Oldest first, then by title, then by path, in the collator's order. */
+/**
+ * Oldest first, then by title, then by path, in the collator's order. Every save sorts the
+ * whole Inbox afresh, so each item's date is read once, not at every comparison.
+ */
 export function inboxOf(tasks: readonly EntryRecord[]): EntryRecord[] {
-  return tasks
-    .filter(isInboxItem)
-    .sort(
-      (a, b) =>
-        compareDates(a.created ?? "", b.created ?? "") ||
-        collate(a.title ?? "", b.title ?? "") ||
-        collate(a.$path, b.$path),
-    );
+  const keyed: { item: EntryRecord; created: string; day: number }[] = [];
+  for (const item of tasks) {
+    if (!isInboxItem(item)) continue;
+    const created = item.created ?? "";
+    keyed.push({ item, created, day: dayNumber(created) });
+  }
+  keyed.sort(
+    (a, b) =>
+      (a.day >= 0 && b.day >= 0 ? a.day - b.day : collate(a.created, b.created)) ||
+      collate(a.item.title ?? "", b.item.title ?? "") ||
+      collate(a.item.$path, b.item.$path),
+  );
+  return keyed.map((entry) => entry.item);
 }
 
 /** Newest first; day paths differ only in their date. */
