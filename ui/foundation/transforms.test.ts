@@ -90,4 +90,18 @@ describe("mergeEntries", () => {
     expect(merged).toEqual([a2, b2, d, c]);
     expect(merged[1]).toBe(b2);
   });
+
+  it("merges into its own result as into any list: in place, an update named twice once, new paths last", () => {
+    const [a, b, c, d] = ["a", "b", "c", "d"].map((uid) => task(uid));
+    const first = mergeEntries([a, b], [c]);
+    const [b2, b3, d2] = [
+      { ...b, title: "2" },
+      { ...b, title: "3" },
+      { ...d, title: "2" },
+    ];
+    const next = mergeEntries(first, [d, b2, d2, b3]);
+    expect(next).toEqual(mergeEntries([...first], [d, b2, d2, b3]));
+    expect(next).toEqual([a, b3, c, d2]);
+    expect(first).toEqual([a, b, c]);
+  });
 });

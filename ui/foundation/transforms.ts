@@ -2,12 +2,31 @@ import { addDays } from "./dates";
 import { entryName, isActiveTask, type EntryRecord } from "./entries";
 import { count, flagText, isClosed, isDone, isMain } from "./fields";
 
+/** Lists this function made: their paths are unique, so the next merge need not check. */
+const merged = new WeakSet<readonly EntryRecord[]>();
+
 /** Updates replace the record with the same path in place; new paths are appended in order. */
 export function mergeEntries(records: readonly EntryRecord[], updates: readonly EntryRecord[]): EntryRecord[] {
-  const byPath = new Map<string, EntryRecord>();
-  for (const record of records) byPath.set(record.$path, record);
-  for (const record of updates) byPath.set(record.$path, record);
-  return [...byPath.values()];
+  let result: EntryRecord[];
+  if (merged.has(records)) {
+    // A save changes a few records of many: one pass that looks each path up among the few.
+    const pending = new Map<string, EntryRecord>();
+    for (const record of updates) pending.set(record.$path, record);
+    result = records.map((record) => {
+      const update = pending.get(record.$path);
+      if (!update) return record;
+      pending.delete(record.$path);
+      return update;
+    });
+    result.push(...pending.values());
+  } else {
+    const byPath = new Map<string, EntryRecord>();
+    for (const record of records) byPath.set(record.$path, record);
+    for (const record of updates) byPath.set(record.$path, record);
+    result = [...byPath.values()];
+  }
+  merged.add(result);
+  return result;
 }
 
 /** Only moving an unfinished task from its date to a later one counts as a move. */
