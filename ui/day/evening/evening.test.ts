@@ -179,3 +179,21 @@ describe("the closed day's note to self", () => {
     expect(s.onDisk(`Дни/${day}.md`).closed).toBeUndefined();
   });
 });
+
+describe("the evening in the sample", () => {
+  it("finishes a day in memory with Kolvar's line, and his next morning moves the sample's today on", async () => {
+    const s = await eveningOn([]);
+    const sample = await import("../../foundation/sample");
+    sample.enterSample(0);
+    s.openEvening();
+    s.view.record!.review = s.sampleReview();
+    await expect(s.finishDay()).resolves.toBe(true);
+    expect(s.session.dayEntry).toMatchObject({
+      closed: "yes",
+      review: "Лёва сам разложил яблоки в форме. Получилось целое солнце.",
+    });
+    s.nextSampleMorning();
+    expect([s.view.today, s.view.day, s.view.page]).toEqual(["2026-03-03", "2026-03-03", "today"]);
+    expect(s.fake.commands()).toEqual([]);
+  });
+});
