@@ -1,6 +1,7 @@
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
-import { inboxOf } from "./collections";
+import { activeByKind, inboxOf } from "./collections";
+import { mergeEntries } from "./transforms";
 import { isInboxItem, kindFolders, type EntryRecord, type Kind } from "./entries";
 import { session } from "./session.svelte";
 import { view, type PageId } from "./view.svelte";
@@ -154,5 +155,50 @@ describe("the Inbox order", () => {
       }),
       { numRuns: 1000 },
     );
+  });
+});
+
+describe("the collections after a run of saves", () => {
+  const kinds: Kind[] = ["task", "task", "task", "day", "project", "note"];
+  const change = fc.record({
+    name: fc.integer({ min: 0, max: 11 }),
+    kind: fc.integer({ min: 0, max: kinds.length - 1 }),
+    archived: fc.constantFrom("", "yes"),
+    date: fc.constantFrom("", "2026-03-02"),
+    done: fc.constantFrom("", "yes"),
+    created: fc.constantFrom("", "2026-02-01", "2026-02-02", "вчера"),
+    title: fc.constantFrom("ель", "Ель", "ёлка", "apple"),
+  });
+  const saves = fc.array(fc.array(change, { minLength: 1, maxLength: 4 }), { maxLength: 12 });
+
+  it("are what a fresh count of the same journal gives, each group in journal order", () => {
+    fc.assert(
+      fc.property(saves, (batches) => {
+        let records = mergeEntries([], []);
+        for (const batch of batches) {
+          const updates = batch.map(({ name, kind, ...fields }) => entry(kinds[kind], `e${name}`, fields));
+          records = mergeEntries(records, updates);
+          const patched = activeByKind(records);
+          // A copy is a list no merge made: it is counted afresh.
+          const fresh = activeByKind([...records]);
+          for (const key of Object.keys(fresh) as (keyof typeof fresh)[]) {
+            expect(names(patched[key])).toEqual(names(fresh[key]));
+          }
+          expect(inboxOf(patched.task)).toEqual(inboxOf(fresh.task));
+        }
+      }),
+      { numRuns: 500 },
+    );
+  });
+
+  it("keep a group the save did not touch as the same list", () => {
+    const task = entry("task", "t");
+    const before = mergeEntries([], [task, entry("day", "2026-03-02")]);
+    const groups = activeByKind(before);
+    const inbox = inboxOf(groups.task);
+    const after = activeByKind(mergeEntries(before, [entry("day", "2026-03-02", { closed: "yes" })]));
+    expect([after.task, inboxOf(after.task)]).toEqual([groups.task, inbox]);
+    expect(after.task).toBe(groups.task);
+    expect(after.day).not.toBe(groups.day);
   });
 });

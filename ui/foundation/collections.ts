@@ -1,6 +1,7 @@
 import { entryName, isActive, isInboxItem, namedEntry, type EntryRecord, type Kind } from "./entries";
 import { isDate, type PeriodKeys } from "./dates";
 import { isDone, isPlanned } from "./fields";
+import { mergeChange, type MergeChange } from "./transforms";
 
 let collator: Intl.Collator | undefined;
 
@@ -37,8 +38,11 @@ export function compareDates(a: string, b: string): number {
 
 export type ActiveGroups = { all: EntryRecord[] } & Record<Kind, EntryRecord[]>;
 
-/** The active entries, all of them and by kind, in journal order, gathered in one pass. */
-export function activeByKind(records: readonly EntryRecord[]): ActiveGroups {
+const grouped = new WeakMap<readonly EntryRecord[], ActiveGroups>();
+/** How a group list came from the one before it, for the lists derived from a group. */
+const groupChanges = new WeakMap<readonly EntryRecord[], MergeChange>();
+
+function groupAll(records: readonly EntryRecord[]): ActiveGroups {
   const groups: ActiveGroups = {
     all: [],
     task: [],
@@ -59,16 +63,65 @@ export function activeByKind(records: readonly EntryRecord[]): ActiveGroups {
 }
 
 /**
- * Oldest first, then by title, then by path, in the collator's order. Every save sorts the
- * whole Inbox afresh, so each item's date is read once, not at every comparison.
+ * The groups before a save, with the saved records put in: a group the save did not touch
+ * stays the same list. None when a record changed kind or became active again, as its place
+ * among the others is then to be found anew.
  */
-export function inboxOf(tasks: readonly EntryRecord[]): EntryRecord[] {
+function patchGroups(before: ActiveGroups, change: MergeChange): ActiveGroups | null {
+  const touched = new Set<keyof ActiveGroups>(["all"]);
+  for (const [old, now] of change.replaced) {
+    if (old.$kind !== now.$kind || (isActive(now) && !isActive(old))) return null;
+    touched.add(now.$kind);
+  }
+  for (const record of change.added) touched.add(record.$kind);
+  const groups = { ...before };
+  for (const key of touched) {
+    const list: EntryRecord[] = [];
+    const replaced = new Map<EntryRecord, EntryRecord>();
+    for (const record of before[key]) {
+      const now = change.replaced.get(record);
+      if (now === undefined) list.push(record);
+      else {
+        replaced.set(record, now);
+        if (isActive(now)) list.push(now);
+      }
+    }
+    const added = change.added.filter((record) => isActive(record) && (key === "all" || record.$kind === key));
+    list.push(...added);
+    groupChanges.set(list, { base: before[key], replaced, added });
+    groups[key] = list;
+  }
+  return groups;
+}
+
+/**
+ * The active entries, all of them and by kind, in journal order, gathered in one pass; after
+ * a save, patched from the groups before it.
+ */
+export function activeByKind(records: readonly EntryRecord[]): ActiveGroups {
+  const known = grouped.get(records);
+  if (known) return known;
+  const change = mergeChange(records);
+  const before = change && grouped.get(change.base);
+  const groups = (before && change && patchGroups(before, change)) || groupAll(records);
+  grouped.set(records, groups);
+  return groups;
+}
+
+function inboxOrder(a: EntryRecord, b: EntryRecord): number {
+  return (
+    compareDates(a.created ?? "", b.created ?? "") || collate(a.title ?? "", b.title ?? "") || collate(a.$path, b.$path)
+  );
+}
+
+function sortInbox(tasks: readonly EntryRecord[]): EntryRecord[] {
   const keyed: { item: EntryRecord; created: string; day: number }[] = [];
   for (const item of tasks) {
     if (!isInboxItem(item)) continue;
     const created = item.created ?? "";
     keyed.push({ item, created, day: dayNumber(created) });
   }
+  // Each item's date is read once, not at every comparison.
   keyed.sort(
     (a, b) =>
       (a.day >= 0 && b.day >= 0 ? a.day - b.day : collate(a.created, b.created)) ||
@@ -76,6 +129,36 @@ export function inboxOf(tasks: readonly EntryRecord[]): EntryRecord[] {
       collate(a.item.$path, b.item.$path),
   );
   return keyed.map((entry) => entry.item);
+}
+
+/** The sorted Inbox before a save, without the saved tasks, which go back in at their places. */
+function patchInbox(before: readonly EntryRecord[], change: MergeChange): EntryRecord[] {
+  const inbox = before.filter((item) => !change.replaced.has(item));
+  for (const task of [...change.replaced.values(), ...change.added]) {
+    if (!isInboxItem(task)) continue;
+    let low = 0;
+    let high = inbox.length;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (inboxOrder(inbox[middle], task) < 0) low = middle + 1;
+      else high = middle;
+    }
+    inbox.splice(low, 0, task);
+  }
+  return inbox;
+}
+
+const sortedInboxes = new WeakMap<readonly EntryRecord[], EntryRecord[]>();
+
+/** Oldest first, then by title, then by path, in the collator's order. */
+export function inboxOf(tasks: readonly EntryRecord[]): EntryRecord[] {
+  const known = sortedInboxes.get(tasks);
+  if (known) return known;
+  const change = groupChanges.get(tasks);
+  const before = change && sortedInboxes.get(change.base);
+  const inbox = before && change ? patchInbox(before, change) : sortInbox(tasks);
+  sortedInboxes.set(tasks, inbox);
+  return inbox;
 }
 
 /** Newest first; day paths differ only in their date. */

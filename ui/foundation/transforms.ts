@@ -5,6 +5,20 @@ import { count, flagText, isClosed, isDone, isMain } from "./fields";
 /** Lists this function made: their paths are unique, so the next merge need not check. */
 const merged = new WeakSet<readonly EntryRecord[]>();
 
+/** How a list came from another by a merge: the records replaced (old to new) and appended. */
+export interface MergeChange {
+  base: readonly EntryRecord[];
+  replaced: Map<EntryRecord, EntryRecord>;
+  added: EntryRecord[];
+}
+
+const changes = new WeakMap<readonly EntryRecord[], MergeChange>();
+
+/** What the merge that made this list changed, so derived lists can be patched, not rebuilt. */
+export function mergeChange(records: readonly EntryRecord[]): MergeChange | undefined {
+  return changes.get(records);
+}
+
 /** Updates replace the record with the same path in place; new paths are appended in order. */
 export function mergeEntries(records: readonly EntryRecord[], updates: readonly EntryRecord[]): EntryRecord[] {
   let result: EntryRecord[];
@@ -12,13 +26,17 @@ export function mergeEntries(records: readonly EntryRecord[], updates: readonly 
     // A save changes a few records of many: one pass that looks each path up among the few.
     const pending = new Map<string, EntryRecord>();
     for (const record of updates) pending.set(record.$path, record);
+    const replaced = new Map<EntryRecord, EntryRecord>();
     result = records.map((record) => {
       const update = pending.get(record.$path);
       if (!update) return record;
       pending.delete(record.$path);
+      replaced.set(record, update);
       return update;
     });
-    result.push(...pending.values());
+    const added = [...pending.values()];
+    result.push(...added);
+    changes.set(result, { base: records, replaced, added });
   } else {
     const byPath = new Map<string, EntryRecord>();
     for (const record of records) byPath.set(record.$path, record);
