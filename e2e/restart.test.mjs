@@ -21,7 +21,6 @@ const idea = item("Старая идея", dayFrom(-30));
 const thought = item("Забытая мысль", dayFrom(-22));
 const edge = item("Мысль трёхнедельной давности", dayFrom(-21));
 const book = item("Вернуть книгу", dayFrom(-9), { person: "Оля", date: dayFrom(-4) });
-const archived = (t) => field(read(path.join(root, `Дела/${t.uid}.md`)), "archived");
 
 async function setTheme(theme) {
   await click("//aside//button[@aria-label='Настройки']");
@@ -69,13 +68,13 @@ test("after five days away the restart page lets two old items go, and one undo 
   await click("//main//label[contains(., 'Забытая мысль')]/input");
   await s().screenshot("restart-light");
   await click(`//main${byText("В архив")}`);
-  await fileOnDisk(root, `Дела/${idea.uid}.md`, (text) => field(text, "archived") === "yes");
-  assert.equal(archived(thought), "yes");
+  // One batch, but its files are renamed into place one after the other.
+  for (const t of [idea, thought])
+    await fileOnDisk(root, `Дела/${t.uid}.md`, (text) => field(text, "archived") === "yes");
   await waitForMain("the items gone", (text) => !text.includes("Старая идея") && !text.includes("В архив"));
 
   await click(undo);
-  await fileOnDisk(root, `Дела/${idea.uid}.md`, (text) => field(text, "archived") === "");
-  assert.equal(archived(thought), "");
+  for (const t of [idea, thought]) await fileOnDisk(root, `Дела/${t.uid}.md`, (text) => field(text, "archived") === "");
   await waitForMain("the items back", (text) => text.includes("Старая идея\nЗабытая мысль"));
 });
 
