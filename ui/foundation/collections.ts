@@ -89,6 +89,8 @@ function patchGroups(before: ActiveGroups, change: MergeChange): ActiveGroups | 
     const added = change.added.filter((record) => isActive(record) && (key === "all" || record.$kind === key));
     list.push(...added);
     groupChanges.set(list, { base: before[key], replaced, added });
+    // As with the journal's lists: one step back, so older group lists can go.
+    groupChanges.delete(before[key]);
     groups[key] = list;
   }
   return groups;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { EntryRecord } from "./entries";
-import { carryTarget, closeDay, mergeEntries, moveTask } from "./transforms";
+import { carryTarget, closeDay, mergeChange, mergeEntries, moveTask } from "./transforms";
 
 const task = (uid: string, fields: Record<string, string> = {}): EntryRecord =>
   ({ uid, $path: `Дела/${uid}.md`, $kind: "task", $body: "", $hash: "h", ...fields }) as EntryRecord;
@@ -103,5 +103,14 @@ describe("mergeEntries", () => {
     expect(next).toEqual(mergeEntries([...first], [d, b2, d2, b3]));
     expect(next).toEqual([a, b3, c, d2]);
     expect(first).toEqual([a, b, c]);
+  });
+
+  it("remembers only the last step of a run of saves, so the lists before it are not kept alive", () => {
+    const [a, b] = ["a", "b"].map((uid) => task(uid));
+    const first = mergeEntries([], [a]);
+    const second = mergeEntries(first, [b]);
+    expect(mergeChange(second)).toMatchObject({ base: first, added: [b] });
+    const third = mergeEntries(second, [{ ...a, title: "2" }]);
+    expect([mergeChange(second), mergeChange(third)?.base]).toEqual([undefined, second]);
   });
 });

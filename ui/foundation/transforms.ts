@@ -37,6 +37,8 @@ export function mergeEntries(records: readonly EntryRecord[], updates: readonly 
     const added = [...pending.values()];
     result.push(...added);
     changes.set(result, { base: records, replaced, added });
+    // One step back is all a patch needs; the list before keeps none, so older lists can go.
+    changes.delete(records);
   } else {
     const byPath = new Map<string, EntryRecord>();
     for (const record of records) byPath.set(record.$path, record);
