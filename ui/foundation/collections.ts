@@ -74,6 +74,7 @@ function patchGroups(before: ActiveGroups, change: MergeChange): ActiveGroups | 
     touched.add(now.$kind);
   }
   for (const record of change.added) touched.add(record.$kind);
+  if ([...touched].some((key) => !before[key])) return null;
   const groups = { ...before };
   for (const key of touched) {
     const list: EntryRecord[] = [];
