@@ -2,9 +2,9 @@
 # Builds the benchmarks and the program in release mode and runs every benchmark: loading a
 # journal, saving one entry, parsing a 50,000-entry listing in the UI's own modules, the
 # time from an outside edit to the page's change event in the real program, and what the user
-# waits for in the real window, on the Today page and on the longer view's pages, from the event
-# to the painted frame (the last four need Xvfb, dbus-daemon and WebKitWebDriver, as the
-# end-to-end tests do).
+# waits for in the real window, on the Today page, on the Inbox and in the evening and on the
+# longer view's pages, from the event to the painted frame (the last five need Xvfb, dbus-daemon
+# and WebKitWebDriver, as the end-to-end tests do).
 # Usage: bench/run.sh [BUILD_DIR] [WORK_DIR]   (WORK_DIR must be on the disk to measure)
 set -euo pipefail
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -36,3 +36,5 @@ LUMETH_BINARY="$build_dir/lumeth-day" LUMETH_GENERATE="$build_dir/bench/lumeth_g
   node "$source_dir/bench/today_bench.mjs"
 LUMETH_BINARY="$build_dir/lumeth-day" LUMETH_GENERATE="$build_dir/bench/lumeth_generate" \
   node "$source_dir/bench/periods_bench.mjs"
+LUMETH_BINARY="$build_dir/lumeth-day" LUMETH_GENERATE="$build_dir/bench/lumeth_generate" \
+  node "$source_dir/bench/inbox_bench.mjs"

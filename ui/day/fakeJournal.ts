@@ -30,7 +30,7 @@ export async function openedJournal(files: Iterable<[string, string]> = []) {
     ...(await import("../foundation/navigation")),
     ...(await import("../foundation/message")),
     ...(await import("./plan.svelte")),
-    ...(await import("./restart.svelte")),
+    ...(await import("./restart/restart.svelte")),
     ...(await import("./startDay")),
     ...(await import("./addTask")),
     ...(await import("../foundation/prefs.svelte")),

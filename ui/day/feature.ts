@@ -5,9 +5,15 @@ import { minimizeFocus } from "./focus/actions";
 import FocusPage from "./focus/FocusPage.svelte";
 import FocusLink from "./FocusLink.svelte";
 import { focusSlice, timer } from "./focus.svelte";
-import { inboxSlice } from "./inbox.svelte";
+import EveningSheet from "./evening/EveningSheet.svelte";
+import { eveningSlice } from "./evening/evening.svelte";
+import InboxGroup from "./inbox/InboxGroup.svelte";
+import InboxPage from "./inbox/InboxPage.svelte";
+import { inboxSlice } from "./inbox/inbox.svelte";
+import QuickSheet from "./inbox/QuickSheet.svelte";
+import RestartPage from "./restart/RestartPage.svelte";
 import { planSlice } from "./plan.svelte";
-import { restartSlice } from "./restart.svelte";
+import { restartSlice } from "./restart/restart.svelte";
 import FromInboxSheet from "./sheets/FromInboxSheet.svelte";
 import ReplaceSheet from "./sheets/ReplaceSheet.svelte";
 import ResolveSheet from "./sheets/ResolveSheet.svelte";
@@ -17,11 +23,19 @@ import { resolveSlice } from "./tasks/sheetTexts.svelte";
 import TodayPage from "./TodayPage.svelte";
 
 export const day: Feature = {
-  pages: { today: TodayPage },
-  sheets: { taskmenu: TaskMenuSheet, replace: ReplaceSheet, resolve: ResolveSheet, fromInbox: FromInboxSheet },
-  slices: [planSlice, inboxSlice, restartSlice, focusSlice, resolveSlice],
+  pages: { today: TodayPage, inbox: InboxPage, restart: RestartPage },
+  sheets: {
+    taskmenu: TaskMenuSheet,
+    replace: ReplaceSheet,
+    resolve: ResolveSheet,
+    fromInbox: FromInboxSheet,
+    quick: QuickSheet,
+    evening: EveningSheet,
+  },
+  slices: [planSlice, inboxSlice, restartSlice, focusSlice, resolveSlice, eveningSlice],
   sidebar: [FocusLink],
   cover: () => (view.page === "focus" && timer.focus ? FocusPage : undefined),
+  rail: [{ part: InboxGroup, place: 2 }],
   escape() {
     if (view.page !== "focus" || !timer.focus) return false;
     minimizeFocus();

@@ -32,7 +32,8 @@ export function morningBatch(records: readonly EntryRecord[], plan: MorningPlan)
   const batch: EntryRecord[] = [
     {
       ...dayEntry,
-      $body: plan.intent.trim() || dayEntry.$body,
+      // A day that already has an intention keeps it, with whatever else its body holds.
+      $body: dayEntry.$body.trim() ? dayEntry.$body : plan.intent.trim(),
       planned: flagText(day > plan.today),
       resumed: flagText(plan.resumed),
     },

@@ -6,7 +6,7 @@ import { session } from "../foundation/session.svelte";
 import { view } from "../foundation/view.svelte";
 import { morningBatch } from "./morningBatch";
 import { plan } from "./plan.svelte";
-import { restart } from "./restart.svelte";
+import { restart } from "./restart/restart.svelte";
 
 /**
  * Saves the morning plan of the day in view, not undoable. Only a stored plan clears the

@@ -26,20 +26,27 @@ function countBy(counts: Map<string, number>, key: string): void {
  * refused, so archiving is always possible. Returns the Russian source of the message.
  */
 export function checkLimits(records: readonly EntryRecord[], batch: readonly EntryRecord[]): string | undefined {
+  // Only what the batch itself adds to can overflow; a batch that adds to nothing (an archive,
+  // a day, an unstarred task) needs no count of the journal at all.
+  const fresh = batch.filter(isActive);
+  const dates = new Set(fresh.filter(isPriority).map((record) => record.date!));
+  const seasons = new Set(fresh.filter(isSeasonGoal).map((record) => record.date ?? ""));
+  const anyProject = fresh.some((record) => record.$kind === "project");
+  if (!dates.size && !seasons.size && !anyProject) return undefined;
   const priorities = new Map<string, number>();
   const seasonGoals = new Map<string, number>();
   let projects = 0;
   const count = (record: EntryRecord) => {
     if (!isActive(record)) return;
-    if (isPriority(record)) countBy(priorities, record.date!);
-    else if (record.$kind === "project") projects++;
-    else if (isSeasonGoal(record)) countBy(seasonGoals, record.date ?? "");
+    if (isPriority(record)) {
+      if (dates.has(record.date!)) countBy(priorities, record.date!);
+    } else if (record.$kind === "project") projects++;
+    else if (isSeasonGoal(record) && seasons.has(record.date ?? "")) countBy(seasonGoals, record.date ?? "");
   };
   // The journal as it would be after the batch, counted without building it: only the dates
   // the batch stars tasks on, the projects and the goals can be over a limit.
   const changed = new Map(batch.map((record) => [record.$path, record]));
   const { active, tasksByDate } = derivedOf(records);
-  const dates = new Set(batch.map((record) => record.date ?? ""));
   const held = [...active.project, ...active.goal, ...[...dates].flatMap((date) => tasksByDate.get(date) ?? [])];
   for (const record of held) if (!changed.has(record.$path)) count(record);
   changed.forEach(count);

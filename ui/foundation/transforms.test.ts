@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { EntryRecord } from "./entries";
-import { closeDay, mergeEntries, moveTask } from "./transforms";
+import { carryTarget, closeDay, mergeEntries, moveTask } from "./transforms";
 
 const task = (uid: string, fields: Record<string, string> = {}): EntryRecord =>
   ({ uid, $path: `Дела/${uid}.md`, $kind: "task", $body: "", $hash: "h", ...fields }) as EntryRecord;
@@ -55,10 +55,29 @@ describe("closeDay", () => {
     ["carries unfinished tasks in the day's order", {}, ["C", "B"], { mainCount: "2" }, ["B", "C"]],
     ["never carries done, archived or other days' tasks", {}, ["A", "D", "E", "F"], { mainDone: "1" }, []],
   ])("%s", (_name, fields, carry, dayFields, carried) => {
-    const [closed, ...moved] = closeDay(day(fields), tasks, carry);
+    const [closed, ...moved] = closeDay(day(fields), tasks, carry, "2026-03-02");
     expect(closed).toMatchObject({ uid: "D", ...dayFields });
     expect(moved.map((t) => t.uid)).toEqual(carried);
     for (const t of moved) expect(t).toMatchObject({ date: "2026-03-03", moves: "1", main: "" });
+  });
+});
+
+describe("closeDay late", () => {
+  it.each([
+    ["on its own evening", "2026-03-02", "2026-03-03"],
+    ["the morning after", "2026-03-03", "2026-03-03"],
+    ["days later, sending the carried task to today, not into the past", "2026-03-05", "2026-03-05"],
+  ])("a day closed %s carries to the right day", (_, today, target) => {
+    const [, moved] = closeDay(day({}), [task("B", { date: "2026-03-02", main: "yes", moves: "1" })], ["B"], today);
+    expect(moved).toMatchObject({ date: target, main: "", moves: "2" });
+  });
+
+  it.each([
+    ["2026-03-31", "2026-04-01"],
+    ["2026-12-31", "2027-01-01"],
+    ["2028-02-28", "2028-02-29"],
+  ])("the carry target after %s is %s", (date, next) => {
+    expect(carryTarget(date, date)).toBe(next);
   });
 });
 
@@ -70,5 +89,19 @@ describe("mergeEntries", () => {
     const merged = mergeEntries([a, b, a2], [d, b2, c]);
     expect(merged).toEqual([a2, b2, d, c]);
     expect(merged[1]).toBe(b2);
+  });
+
+  it("merges into its own result as into any list: in place, an update named twice once, new paths last", () => {
+    const [a, b, c, d] = ["a", "b", "c", "d"].map((uid) => task(uid));
+    const first = mergeEntries([a, b], [c]);
+    const [b2, b3, d2] = [
+      { ...b, title: "2" },
+      { ...b, title: "3" },
+      { ...d, title: "2" },
+    ];
+    const next = mergeEntries(first, [d, b2, d2, b3]);
+    expect(next).toEqual(mergeEntries([...first], [d, b2, d2, b3]));
+    expect(next).toEqual([a, b3, c, d2]);
+    expect(first).toEqual([a, b, c]);
   });
 });

@@ -32,8 +32,22 @@ export function moveTask(task: EntryRecord, date: string): EntryRecord {
   return moved;
 }
 
-/** The closed day followed by the carried tasks, each moved to the day after its date. */
-export function closeDay(day: EntryRecord, tasks: readonly EntryRecord[], carry: readonly string[]): EntryRecord[] {
+/**
+ * Where a closed day hands its carried work: the next day, or today when the day is closed
+ * late, so nothing is sent to a day that is already past.
+ */
+export function carryTarget(date: string, today: string): string {
+  const next = addDays(date, 1);
+  return next > today ? next : today;
+}
+
+/** The closed day followed by the carried tasks, each moved on to the carry target. */
+export function closeDay(
+  day: EntryRecord,
+  tasks: readonly EntryRecord[],
+  carry: readonly string[],
+  today: string,
+): EntryRecord[] {
   const date = entryName(day);
   const ownTasks = tasks.filter((task) => isActiveTask(task) && task.date === date);
   const closed: EntryRecord = { ...day, planned: "", closed: flagText(true) };
@@ -45,6 +59,6 @@ export function closeDay(day: EntryRecord, tasks: readonly EntryRecord[], carry:
   const carried = new Set(carry);
   const moved = ownTasks
     .filter((task) => carried.has(task.uid ?? "") && !isDone(task))
-    .map((task) => moveTask(task, addDays(date, 1)));
+    .map((task) => moveTask(task, carryTarget(date, today)));
   return [closed, ...moved];
 }

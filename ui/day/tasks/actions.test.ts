@@ -18,7 +18,7 @@ async function opened(files: [string, string][]) {
     ...(await import("../../foundation/message")),
     ...(await import("../../foundation/editor/open")),
     ...(await import("../../foundation/editor/save")),
-    ...(await import("../restart.svelte")),
+    ...(await import("../restart/restart.svelte")),
     ...(await import("./sheetTexts.svelte")),
     ...(await import("./actions")),
   };
@@ -116,20 +116,23 @@ describe("the resolve sheet", () => {
   ] as const)("plans a hand-off in the %s title and spends both texts", async (lang, title) => {
     const file = stuck();
     const s = await opened([file]);
-    s.restart.agreement = "старый текст";
+    s.restart.agreement = "Позвонить Оле";
+    s.resolveTexts.person = "старый текст";
     s.resolveTexts.step = "старый шаг";
     s.openResolve(s.stored(file));
-    expect([s.view.sheet, s.restart.agreement, s.resolveTexts.step]).toEqual(["resolve", "", ""]);
+    expect([s.view.sheet, s.resolveTexts.person, s.resolveTexts.step]).toEqual(["resolve", "", ""]);
     s.setPref("lang", lang);
-    s.restart.agreement = "коллега";
+    s.resolveTexts.person = "коллега";
     expect(await s.planHandoff()).toBe(true);
     expect(s.onDisk(file)).toMatchObject({ title });
-    expect([s.onDisk(file).moves, s.view.sheet, s.restart.agreement, s.view.undo.length]).toEqual([
+    expect([s.onDisk(file).moves, s.view.sheet, s.resolveTexts.person, s.view.undo.length]).toEqual([
       undefined,
       "",
       "",
       1,
     ]);
+    // The restart page's commitment is a value of its own: neither opening nor the hand-off touch it.
+    expect(s.restart.agreement).toBe("Позвонить Оле");
   });
 
   it("replaces the task with its first step, and writes nothing for a blank step", async () => {

@@ -5,7 +5,6 @@ import { saveBatch } from "../../foundation/save";
 import { session } from "../../foundation/session.svelte";
 import { translate } from "../../foundation/translate";
 import { openSheet, view, type SheetId } from "../../foundation/view.svelte";
-import { restart } from "../restart.svelte";
 import { archived, doneToggled, nextDay, rescheduled, toInbox } from "./changes";
 import { firstStep, handOff } from "./resolve";
 import { isMovedTwice, storedTask, type TaskSave } from "./rules";
@@ -58,7 +57,7 @@ export function replacePriority(givingWay: EntryRecord): Promise<boolean> {
 /** Opens the resolve sheet on a copy, with both of its texts emptied. */
 export function openResolve(task: EntryRecord): void {
   resolveTexts.step = "";
-  restart.agreement = "";
+  resolveTexts.person = "";
   openSheet("resolve", { ...task });
 }
 
@@ -85,11 +84,11 @@ export function archiveTask(task: EntryRecord): Promise<boolean> {
   return saveStored(task, archived);
 }
 
-/** After a rewrite the texts are spent; the person text would otherwise reappear on the restart page. */
+/** After a rewrite the texts are spent. */
 function clearResolveTexts(saved: boolean): boolean {
   if (saved) {
     resolveTexts.step = "";
-    restart.agreement = "";
+    resolveTexts.person = "";
   }
   return saved;
 }
@@ -101,7 +100,7 @@ export async function replaceWithFirstStep(): Promise<boolean> {
 
 export async function planHandoff(): Promise<boolean> {
   const prefix = translate("Передать: ");
-  const saved = await saveStored(sheetRecord("resolve"), (task) => handOff(task, restart.agreement, prefix));
+  const saved = await saveStored(sheetRecord("resolve"), (task) => handOff(task, resolveTexts.person, prefix));
   return clearResolveTexts(saved);
 }
 

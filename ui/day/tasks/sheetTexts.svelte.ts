@@ -1,11 +1,11 @@
-// The resolve sheet's step text. Its person text is the restart page's agreement draft: one
-// value, as both ask for one line before a promise is made anew.
+// The resolve sheet's two texts, the step and the person, both emptied each time it opens.
 import type { Slice } from "../../foundation/features";
 
-export const resolveTexts = $state({ step: "" });
+export const resolveTexts = $state({ step: "", person: "" });
 
 export const resolveSlice: Slice = {
   reset() {
     resolveTexts.step = "";
+    resolveTexts.person = "";
   },
 };

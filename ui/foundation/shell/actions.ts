@@ -1,7 +1,8 @@
 // Shell actions shared by the sidebar, the header, the "more" sheet and the keyboard.
 import { openJournal } from "../open";
 import { refreshJournal } from "../refresh";
-import { openSheet, view } from "../view.svelte";
+import { notify, openSheet, view } from "../view.svelte";
+import { session } from "../session.svelte";
 import { navigate } from "../navigation";
 import { prefs, setPref } from "../prefs.svelte";
 import { resized, type Shortcut } from "../keys";
@@ -15,9 +16,10 @@ export function openSearch(): void {
   openSheet("search");
 }
 
-/** The evening reflection is for today or a day already past. */
+/** The evening reflection is for today or a day already past; it works on a copy of the day. */
 export function openEvening(): void {
-  if (view.day <= view.today) openSheet("evening");
+  if (view.day > view.today) notify({ source: "Этот день ещё впереди." });
+  else openSheet("evening", { ...session.dayEntry });
 }
 
 export function runShortcut(action: Shortcut): void {
@@ -43,6 +45,8 @@ export function runShortcut(action: Shortcut): void {
     case "week":
       return navigate("week");
     case "evening":
-      return openEvening();
+      // A day ahead has no evening yet; the shortcut passes over it without a word.
+      if (view.day <= view.today) openEvening();
+      return;
   }
 }

@@ -1,5 +1,5 @@
 // Text being typed into the two capture fields: the Inbox page's and the quick sheet's.
-import type { Slice } from "../foundation/features";
+import type { Slice } from "../../foundation/features";
 
 export const inbox = $state({ capture: "", quick: "" });
 

@@ -1,0 +1,108 @@
+// The restart page in the real window after five days away: the promise, two old Inbox items
+// archived in one batch that one undo brings back, and the return to today.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import path from "node:path";
+import { byText, controls } from "./lib/controls.mjs";
+import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { dayFrom, entryFiles, entryText, field, fileOnDisk, prepareJournal, read, uid } from "./lib/journal.mjs";
+
+let app;
+let root;
+const s = () => app.session;
+const { click, type, dialogClosed } = controls(s);
+const today = dayFrom(0);
+const mainText = () => s().execute("return document.querySelector('main').innerText");
+const waitForMain = (what, test) => s().waitFor(what, async () => test(await mainText()));
+const undo = "//*[contains(@class,'toast')]//button[normalize-space(.)='Отменить']";
+
+const item = (title, created, fields = {}) => ({ uid: uid(), title, created, ...fields });
+const idea = item("Старая идея", dayFrom(-30));
+const thought = item("Забытая мысль", dayFrom(-22));
+const edge = item("Мысль трёхнедельной давности", dayFrom(-21));
+const book = item("Вернуть книгу", dayFrom(-9), { person: "Оля", date: dayFrom(-4) });
+
+async function setTheme(theme) {
+  await click("//aside//button[@aria-label='Настройки']");
+  await click(`//dialog//option[@value='${theme}']`);
+  await s().waitFor(theme, "return document.querySelector('.app').dataset.theme === arguments[0]", 20000, theme);
+  await click("//dialog//button[@aria-label='Закрыть']");
+  await dialogClosed();
+}
+
+before(async () => {
+  const home = makeHome("restart");
+  root = path.join(home.journals, "journal");
+  const lived = dayFrom(-5);
+  const files = {
+    "Сезоны/Начало.md": entryText({ uid: uid(), title: "Начало сезонов", created: lived, date: dayFrom(-60) }),
+    [`Дни/${lived}.md`]: entryText({ uid: uid(), title: lived, created: lived }, "Раньше"),
+  };
+  for (const t of [idea, thought, edge, book]) files[`Дела/${t.uid}.md`] = entryText(t);
+  prepareJournal(root, files);
+  app = await launch(home);
+  queueChoices(home, root);
+  await click(byText("Открыть свой дневник…"));
+  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+});
+
+after(async () => {
+  await app?.quit();
+});
+
+test("after five days away the restart page lets two old items go, and one undo brings both back", async () => {
+  await click(`//main${byText("Перезапуск за 10 минут")}`);
+  await waitForMain("the restart page", (text) => text.includes("С возвращением"));
+  const shown = await mainText();
+  assert.match(
+    shown,
+    /С возвращением\nПропущенные дни можно оставить пустыми\.\nОля · Вернуть книгу\nСтарая идея\nЗабытая мысль\n/,
+  );
+  assert.ok(!shown.includes("Мысль трёхнедельной давности"), "an item 21 days old is not old yet");
+  assert.ok(!shown.includes("В архив"), "nothing is ticked yet");
+  await setTheme("dark");
+  await s().screenshot("restart-dark");
+  await setTheme("light");
+
+  await click("//main//label[contains(., 'Старая идея')]/input");
+  await click("//main//label[contains(., 'Забытая мысль')]/input");
+  await s().screenshot("restart-light");
+  await click(`//main${byText("В архив")}`);
+  // One batch, but its files are renamed into place one after the other.
+  for (const t of [idea, thought])
+    await fileOnDisk(root, `Дела/${t.uid}.md`, (text) => field(text, "archived") === "yes");
+  await waitForMain("the items gone", (text) => !text.includes("Старая идея") && !text.includes("В архив"));
+
+  await click(undo);
+  for (const t of [idea, thought]) await fileOnDisk(root, `Дела/${t.uid}.md`, (text) => field(text, "archived") === "");
+  await waitForMain("the items back", (text) => text.includes("Старая идея\nЗабытая мысль"));
+});
+
+test("the return to today starts the day resumed, with the step and the commitment", async () => {
+  const known = new Set(entryFiles(root, "Дела"));
+  await type("//main//input[@placeholder='Договорённость']", "Перенести встречу");
+  await type("//main//input[@placeholder='Что сегодня важно для вас?']", "Вернуться спокойно");
+  await type("//main//input[@placeholder='Один маленький шаг']", "Разобрать почту");
+  await click(`//main${byText("Вернуться к сегодняшнему дню")}`);
+  const day = await fileOnDisk(root, `Дни/${today}.md`, (text) => field(text, "resumed") === "yes");
+  assert.ok(day.endsWith("---\nВернуться спокойно"));
+  const made = await s().waitFor("the two new tasks", () => {
+    const fresh = entryFiles(root, "Дела").filter((name) => !known.has(name));
+    return fresh.length === 2 && fresh;
+  });
+  const tasks = made.map((name) => read(path.join(root, "Дела", name)));
+  const byTitle = Object.fromEntries(tasks.map((text) => [field(text, "title"), text]));
+  assert.deepEqual(
+    ["date", "main", "person"].map((name) => field(byTitle["Разобрать почту"], name)),
+    [today, "yes", ""],
+  );
+  assert.deepEqual(
+    ["date", "main", "person"].map((name) => field(byTitle["Перенести встречу"], name)),
+    [today, "", "Договорённость"],
+  );
+  await waitForMain(
+    "today's plan",
+    (text) => /Намерение дня\nВернуться спокойно/.test(text) && text.includes("Разобрать почту"),
+  );
+  await s().screenshot("restart-today");
+});
