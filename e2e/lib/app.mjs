@@ -172,7 +172,19 @@ class Session {
     await this.executeAsync(
       "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));",
     );
-    const data = await this.call("GET", "/screenshot");
+    // WebDriver's snapshot waits for the next frame, and without a GPU the program's renderer
+    // draws none while the page is idle: an invisible pixel changes on every frame meanwhile.
+    await this.execute(`const pixel = document.createElement("div");
+      pixel.id = "screenshot-frames";
+      pixel.style.cssText = "position: fixed; left: 0; top: 0; width: 1px; height: 1px; pointer-events: none";
+      document.body.append(pixel);
+      let n = 0;
+      pixel.dataset.timer = String(setInterval(() => (pixel.style.opacity = n++ % 2 ? "0" : "0.001"), 16));`);
+    const data = await this.call("GET", "/screenshot").finally(() =>
+      this.execute(`const pixel = document.getElementById("screenshot-frames");
+        clearInterval(Number(pixel?.dataset.timer));
+        pixel?.remove();`),
+    );
     fs.mkdirSync(artifacts, { recursive: true });
     const file = path.join(artifacts, `${name}.png`);
     fs.writeFileSync(file, Buffer.from(data, "base64"));

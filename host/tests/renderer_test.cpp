@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* variable = "WEBKIT_SKIA_ENABLE_CPU_RENDERING";
+constexpr const char* variable = "WEBKIT_DISABLE_DMABUF_RENDERER";
 
 struct RendererTest : testing::Test {
   TempFolder dri;
@@ -18,7 +18,7 @@ struct RendererTest : testing::Test {
   std::string folder() const { return dri.root.string(); }
 };
 
-TEST_F(RendererTest, TheProcessorRasterizerIsChosenOnlyWithoutARenderNode) {
+TEST_F(RendererTest, TheSharedMemoryRendererIsChosenOnlyWithoutARenderNode) {
   struct Case {
     const char* node;
     const char* expected;
