@@ -77,8 +77,8 @@ console.log(
 try {
   for (const entries of sizes) await measureSize(entries);
   console.log(
-    "\nnot measured: Inbox, the week, projects, the season and the year; those pages are not built yet " +
-      "(Today: bench/today_bench.mjs)",
+    "\nmeasured elsewhere: Today and the focus view (bench/today_bench.mjs), the Inbox and the evening " +
+      "(bench/inbox_bench.mjs), the week, season, year, projects and the right-hand column (bench/periods_bench.mjs)",
   );
 } finally {
   await cleanUp();

@@ -15,10 +15,15 @@ export function rowTitle(record: EntryRecord): string {
 export function preview(record: EntryRecord): string {
   if (record.review) return record.review;
   if (record.toSelf) return record.toSelf;
-  // Counted in characters, so a cut never splits a letter written as two code units.
-  return Array.from(record.$body ?? "")
-    .slice(0, previewLength)
-    .join("");
+  // Counted in characters, so a cut never splits a letter written as two code units; only the
+  // start of a long body is read.
+  let start = "";
+  let count = 0;
+  for (const letter of record.$body ?? "") {
+    if (count++ === previewLength) break;
+    start += letter;
+  }
+  return start;
 }
 
 /** An active day opens on the Today page; everything else, archived days too, in the editor. */

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { EntryRecord, Kind } from "../entries";
+import { preview } from "./rows";
 import { searchEntries } from "./search";
 
 let count = 0;
@@ -59,5 +60,17 @@ describe("searching key by key", () => {
     expect(searchEntries(records, "ябл")).toEqual([shopping, archived]);
     const edited = { ...shopping, $body: "Купить груши" };
     expect(searchEntries([edited, archived, task, day], "ябло")).toEqual([archived]);
+  });
+});
+
+describe("a row's preview", () => {
+  const long = "я".repeat(119) + "😀" + "хвост";
+  it.each<[string, Record<string, string>, string, string]>([
+    ["the review before the note to self and the body", { review: "итог", toSelf: "себе" }, "тело", "итог"],
+    ["the note to self before the body", { toSelf: "себе" }, "тело", "себе"],
+    ["a short body whole", {}, "тело", "тело"],
+    ["120 letters of a long body, a letter of two code units kept whole", {}, long, "я".repeat(119) + "😀"],
+  ])("%s", (_, fields, body, shown) => {
+    expect(preview(entry("day", fields, body))).toBe(shown);
   });
 });
