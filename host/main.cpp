@@ -85,6 +85,8 @@ int on_command_line(GApplication* application, GApplicationCommandLine* line, gp
     return 0;
   }
   program->window_open = true;
+  // GTK's start-up sets the class from the program name, capitalised; the entry names it as is.
+  gdk_set_program_class(std::string(config::app_id).c_str());
   const host::Runner workers = [](std::function<Answer()> work, host::Reply reply) {
     shell::run_blocking(std::move(work), std::move(reply));
   };
@@ -130,7 +132,6 @@ int main(int argc, char** argv) {
   // The window's class and the desktop entry's StartupWMClass are both the application id.
   const std::string app_id(config::app_id);
   g_set_prgname(app_id.c_str());
-  gdk_set_program_class(app_id.c_str());
 
   static Program program;
   program.context = start_context();
