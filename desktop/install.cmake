@@ -14,9 +14,10 @@ configure_file(${DESKTOP_SOURCE}/lumeth-day.desktop.in ${DESKTOP_OUT}/entry.desk
 install(CODE "
   file(READ \"${DESKTOP_OUT}/entry.desktop.in\" entry)
   string(REPLACE \"@EXECUTABLE@\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/lumeth-day\" entry \"\${entry}\")
-  file(WRITE \"${DESKTOP_OUT}/install/${LUMETH_APP_ID}.desktop\" \"\${entry}\")
-  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\" TYPE FILE
-       FILES \"${DESKTOP_OUT}/install/${LUMETH_APP_ID}.desktop\")
+  set(target \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/${LUMETH_APP_ID}.desktop\")
+  message(STATUS \"Installing: \${target}\")
+  file(WRITE \"\${target}\" \"\${entry}\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${target}\")
 ")
 
 configure_file(${DESKTOP_SOURCE}/lumeth-day.metainfo.xml.in ${DESKTOP_OUT}/${LUMETH_APP_ID}.metainfo.xml @ONLY)
