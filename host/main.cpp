@@ -140,6 +140,11 @@ int main(int argc, char** argv) {
     return 101;
   }
   shell::choose_renderer();
+  // Before GtkApplication's own start-up, which would end the program with GTK's message.
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "Lumeth Day: cannot open the display\n");
+    return 1;
+  }
   program.host.reset(
       new host::Host{{}, shell::desktop_chooser(), program.context.data_dir, shell::emit_event, shell::open_target});
 
