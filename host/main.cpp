@@ -80,7 +80,8 @@ int on_command_line(GApplication* application, GApplicationCommandLine* line, gp
   const cli::Options options = cli::parse(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
   if (options.folder) program->host->requested.set(*options.folder);
   if (program->window_open) {
-    if (options.folder) shell::reload_page();
+    // The page opens it as its own "open" would, unless it is busy or showing the sample.
+    if (options.folder) shell::emit_event("open-folder", nlohmann::ordered_json::object());
     shell::present_window();
     return 0;
   }

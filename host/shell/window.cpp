@@ -210,10 +210,6 @@ void present_window() {
   if (shell_state.window) gtk_window_present(GTK_WINDOW(shell_state.window));
 }
 
-void reload_page() {
-  if (shell_state.view) webkit_web_view_load_uri(shell_state.view, start_page);
-}
-
 void emit_event(const std::string& name, const nlohmann::ordered_json& payload) {
   const std::string script =
       "window.dispatchEvent(new CustomEvent(" + nlohmann::ordered_json("host:" + name).dump() +

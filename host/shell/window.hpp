@@ -28,9 +28,6 @@ void open_window(const WindowOptions& options, CommandHandler handler);
 // Brings the window to the front, for a second start of the program.
 void present_window();
 
-// Loads the page again, so the UI starts over (and resumes the folder asked for).
-void reload_page();
-
 // Dispatches "host:<name>" with the payload as detail in the page; callable from any thread.
 void emit_event(const std::string& name, const nlohmann::ordered_json& payload);
 
