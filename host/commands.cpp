@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "attach.hpp"
 #include "changes.hpp"
@@ -130,6 +131,16 @@ Answer open_folder(Host& host, const fs::path& chosen) {
 
 }  // namespace
 
+void Requested::set(fs::path folder) {
+  std::lock_guard guard(lock_);
+  folder_ = std::move(folder);
+}
+
+std::optional<fs::path> Requested::take() {
+  std::lock_guard guard(lock_);
+  return std::exchange(folder_, std::nullopt);
+}
+
 Answer select_folder(Host& host, std::string_view mode) {
   if (auto made = make_folders(host.data_dir); !made) return fail(made.error());
   const fs::path state = host.data_dir / state_file;
@@ -144,6 +155,7 @@ Answer select_folder(Host& host, std::string_view mode) {
     return open_folder(host, fresh);
   }
   if (mode == "resume") {
+    if (auto requested = host.requested.take()) return open_folder(host, *requested);
     std::error_code code;
     if (!fs::is_regular_file(state, code)) return null_text;
     auto text = read_whole(state);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +22,24 @@ namespace host {
 
 using json = nlohmann::ordered_json;
 
+// A folder named on the command line: the next "resume" opens it in place of the remembered one.
+class Requested {
+ public:
+  void set(fs::path folder);
+  std::optional<fs::path> take();
+
+ private:
+  std::mutex lock_;
+  std::optional<fs::path> folder_;
+};
+
 struct Host {
   JournalState journal;
   shell::Chooser& chooser;
   fs::path data_dir;                                                       // holds journal.json
   std::function<void(const std::string& name, const json& payload)> emit;  // to the page, any thread
   std::function<Result<void>(const std::string& target)> open;             // the desktop opener
+  Requested requested{};
 };
 
 Answer select_folder(Host& host, std::string_view mode);  // "choose"

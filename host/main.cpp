@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtk/gtk.h>
 
+#include "cli.hpp"
 #include "config.hpp"
 #include "dispatch.hpp"
 #include "shell/chooser.hpp"
@@ -51,32 +54,105 @@ Context start_context() {
   return context;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  bool automation = false;
-  for (int i = 1; i < argc; ++i)
-    if (std::string(argv[i]) == "--automation") automation = true;
-
-  Context context = start_context();
-  if (context.problem) {
-    std::fprintf(stderr, "Lumeth Day: %s\n", context.problem->c_str());
-    return 101;
+// The folder as the running program will see it: absolute, and a folder that exists.
+std::optional<std::string> folder_argument(const std::string& given, std::string& error) {
+  std::error_code code;
+  const std::filesystem::path folder = std::filesystem::absolute(given, code);
+  if (code || !std::filesystem::is_directory(folder, code)) {
+    error = "not a folder: " + given;
+    return std::nullopt;
   }
-  shell::choose_renderer();
-  if (!gtk_init_check(&argc, &argv)) {
-    std::fprintf(stderr, "Lumeth Day: cannot open the display\n");
-    return 1;
-  }
+  return folder.lexically_normal().string();
+}
 
-  static host::Host app{{}, shell::desktop_chooser(), context.data_dir, shell::emit_event, shell::open_target};
+struct Program {
+  Context context;
+  std::unique_ptr<host::Host> host;
+  bool window_open = false;
+};
+
+// Runs in the first instance for its own start and for every later start, whose arguments
+// arrive here over the session bus.
+int on_command_line(GApplication* application, GApplicationCommandLine* line, gpointer data) {
+  auto* program = static_cast<Program*>(data);
+  int argc = 0;
+  g_auto(GStrv) argv = g_application_command_line_get_arguments(line, &argc);
+  const cli::Options options = cli::parse(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  if (options.folder) program->host->requested.set(*options.folder);
+  if (program->window_open) {
+    // The page opens it as its own "open" would, unless it is busy or showing the sample.
+    if (options.folder) shell::emit_event("open-folder", nlohmann::ordered_json::object());
+    shell::present_window();
+    return 0;
+  }
+  program->window_open = true;
+  // GTK's start-up sets the class from the program name, capitalised; the entry names it as is.
+  gdk_set_program_class(std::string(config::app_id).c_str());
   const host::Runner workers = [](std::function<Answer()> work, host::Reply reply) {
     shell::run_blocking(std::move(work), std::move(reply));
   };
-  shell::open_window({context.data_dir, automation},
-                     [workers](const std::string& name, const nlohmann::ordered_json& args, host::Reply reply) {
+  host::Host& app = *program->host;
+  shell::open_window({GTK_APPLICATION(application), program->context.data_dir, options.automation},
+                     [workers, &app](const std::string& name, const nlohmann::ordered_json& args, host::Reply reply) {
                        return host::dispatch(app, name, args, std::move(reply), workers);
                      });
-  gtk_main();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cli::Options options = cli::parse(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  switch (options.action) {
+    case cli::Options::Action::help:
+      std::fputs(cli::help_text().c_str(), stdout);
+      return 0;
+    case cli::Options::Action::version:
+      std::fputs(cli::version_text().c_str(), stdout);
+      return 0;
+    case cli::Options::Action::usage_error:
+      std::fprintf(stderr, "lumeth-day: %s\nTry 'lumeth-day --help' for the options.\n", options.error.c_str());
+      return 2;
+    case cli::Options::Action::run:
+      break;
+  }
+  // The running instance may have another working folder: it is handed an absolute path.
+  std::vector<std::string> forwarded{argc > 0 ? argv[0] : "lumeth-day"};
+  if (options.automation) forwarded.push_back("--automation");
+  if (options.folder) {
+    std::string error;
+    auto folder = folder_argument(*options.folder, error);
+    if (!folder) {
+      std::fprintf(stderr, "lumeth-day: %s\n", error.c_str());
+      return 2;
+    }
+    forwarded.push_back("--");
+    forwarded.push_back(*folder);
+  }
+
+  // The window's class and the desktop entry's StartupWMClass are both the application id.
+  const std::string app_id(config::app_id);
+  g_set_prgname(app_id.c_str());
+
+  static Program program;
+  program.context = start_context();
+  if (program.context.problem) {
+    std::fprintf(stderr, "Lumeth Day: %s\n", program.context.problem->c_str());
+    return 101;
+  }
+  shell::choose_renderer();
+  // Before GtkApplication's own start-up, which would end the program with GTK's message.
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "Lumeth Day: cannot open the display\n");
+    return 1;
+  }
+  program.host.reset(
+      new host::Host{{}, shell::desktop_chooser(), program.context.data_dir, shell::emit_event, shell::open_target});
+
+  g_autoptr(GtkApplication) application = gtk_application_new(app_id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
+  g_signal_connect(application, "command-line", G_CALLBACK(on_command_line), &program);
+  std::vector<char*> args;
+  for (auto& arg : forwarded) args.push_back(arg.data());
+  args.push_back(nullptr);
+  return g_application_run(G_APPLICATION(application), static_cast<int>(args.size() - 1), args.data());
 }

@@ -204,7 +204,8 @@ export async function launch(home, options = {}) {
   }
 }
 
-async function startAll(home, { env: extra = {} }, children) {
+// options: env (added to the environment), binary and args (the program and its arguments).
+async function startAll(home, { env: extra = {}, binary: program = binary, args = [] }, children) {
   const display = freeDisplay();
   const logFile = path.join(home.logs, "services.log");
   const xvfb = start("Xvfb", [`:${display}`, "-screen", "0", "1600x1100x24", "-nolisten", "tcp"], process.env, logFile);
@@ -279,7 +280,7 @@ async function startAll(home, { env: extra = {} }, children) {
         body: JSON.stringify({
           capabilities: {
             alwaysMatch: {
-              "webkitgtk:browserOptions": { binary, args: ["--automation"] },
+              "webkitgtk:browserOptions": { binary: program, args: ["--automation", ...args] },
             },
           },
         }),

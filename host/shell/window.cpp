@@ -155,6 +155,19 @@ WebKitUserContentManager* make_bridge() {
   return content;
 }
 
+// The icon compiled into the program, so the window and the taskbar show it wherever the
+// program runs from, installed or not.
+void set_icon(GtkWindow* window) {
+  auto served = serve("icon.png");
+  if (!served) return;
+  g_autoptr(GdkPixbufLoader) loader = gdk_pixbuf_loader_new();
+  const auto* data = reinterpret_cast<const guchar*>(served->bytes.data());
+  if (!gdk_pixbuf_loader_write(loader, data, served->bytes.size(), nullptr) ||
+      !gdk_pixbuf_loader_close(loader, nullptr))
+    return;
+  if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_icon(window, icon);
+}
+
 }  // namespace
 
 void open_window(const WindowOptions& options, CommandHandler handler) {
@@ -173,7 +186,7 @@ void open_window(const WindowOptions& options, CommandHandler handler) {
   g_signal_connect(shell_state.view, "decide-policy", G_CALLBACK(on_policy), nullptr);
   g_signal_connect(shell_state.view, "create", G_CALLBACK(on_create), nullptr);
 
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWidget* window = gtk_application_window_new(options.application);
   shell_state.window = window;
   gtk_widget_set_name(window, "main");
   gtk_window_set_title(GTK_WINDOW(window), std::string(config::product).c_str());
@@ -183,7 +196,7 @@ void open_window(const WindowOptions& options, CommandHandler handler) {
   hints.min_height = 570;
   gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell_state.view));
-  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  set_icon(GTK_WINDOW(window));
 
   // Files dropped onto the window are neither opened nor allowed to navigate the view.
   gtk_drag_dest_unset(GTK_WIDGET(shell_state.view));
@@ -191,6 +204,10 @@ void open_window(const WindowOptions& options, CommandHandler handler) {
   webkit_web_view_load_uri(shell_state.view, start_page);
   gtk_widget_show_all(window);
   gtk_widget_grab_focus(GTK_WIDGET(shell_state.view));
+}
+
+void present_window() {
+  if (shell_state.window) gtk_window_present(GTK_WINDOW(shell_state.window));
 }
 
 void emit_event(const std::string& name, const nlohmann::ordered_json& payload) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
 
 #include "answer.hpp"
@@ -16,12 +17,16 @@ using CommandHandler =
     std::function<bool(const std::string& name, const nlohmann::ordered_json& args, std::function<void(Answer)> reply)>;
 
 struct WindowOptions {
-  std::filesystem::path data_dir;  // local storage and caches of the web view
-  bool automation = false;         // let WebKitWebDriver drive the view
+  GtkApplication* application = nullptr;  // owns the window; the program ends when it closes
+  std::filesystem::path data_dir;         // local storage and caches of the web view
+  bool automation = false;                // let WebKitWebDriver drive the view
 };
 
 // Builds and shows the window; must run on the main thread after gtk_init.
 void open_window(const WindowOptions& options, CommandHandler handler);
+
+// Brings the window to the front, for a second start of the program.
+void present_window();
 
 // Dispatches "host:<name>" with the payload as detail in the page; callable from any thread.
 void emit_event(const std::string& name, const nlohmann::ordered_json& payload);

@@ -103,6 +103,29 @@ TEST_F(JournalSession, ResumeOpensTheRememberedJournalWithANewToken) {
   EXPECT_EQ(error(parsed(host::load(app, first["token"]))), "changed");
 }
 
+TEST_F(JournalSession, ResumeOpensAFolderAskedForOnceInPlaceOfTheRememberedOne) {
+  place.put("journals/a/Дни/2026-03-02.md", entry_text(id, "Утро"));
+  fs::create_directories(journals() / "b");
+  open(journals() / "a");
+  app.requested.set(journals() / "b");
+  auto asked = parsed(host::select_folder(app, "resume"));
+  ASSERT_TRUE(asked) << asked.error();
+  EXPECT_EQ((*asked)["path"], (journals() / "b").string());
+  EXPECT_EQ((*asked)["files"], json::array());
+  auto later = parsed(host::select_folder(app, "resume"));
+  ASSERT_TRUE(later) << later.error();
+  EXPECT_EQ((*later)["path"], (journals() / "b").string()) << "the folder asked for is remembered, as an opening is";
+
+  // The chooser's checks hold for it too, and a refused folder leaves the remembered one.
+  place.put("journals/bad/Дни/aux.md", entry_text(id, ""));
+  for (const fs::path& refused : {fs::path("/"), journals() / "bad"}) {
+    app.requested.set(refused);
+    EXPECT_EQ(error(parsed(host::select_folder(app, "resume"))), "path") << refused;
+  }
+  std::ifstream state(place.root / "data/journal.json");
+  EXPECT_EQ(json::parse(state), (journals() / "b").string());
+}
+
 TEST_F(JournalSession, ResumeOfADeletedFolderFailsAndKeepsTheStateFile) {
   fs::create_directories(journals() / "a");
   open(journals() / "a");

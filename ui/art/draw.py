@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the three pictures of Lumeth Day as SVG: dawn.svg, dusk.svg, logo.svg.
+"""Writes the pictures of Lumeth Day as SVG: dawn.svg, dusk.svg, logo.svg and icon.svg.
 
 Everything comes from fixed seeds, so running this twice gives the same files.
 Only the standard library is used; render.sh turns the SVGs into PNGs.
@@ -811,8 +811,18 @@ def logo():
     )
 
 
+def icon():
+    """The desktop's icon: the emblem on the green tile the app itself puts it on."""
+    emblem = logo().split("\n", 1)[1].rsplit("</svg>", 1)[0]
+    return (
+        '<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">\n'
+        '<rect x="16" y="16" width="480" height="480" rx="112" fill="#07644f"/>\n'
+        '<g transform="translate(256 256) scale(0.82) translate(-256 -256)">\n%s</g>\n</svg>\n' % emblem
+    )
+
+
 def main():
-    for name, fn in (("dawn.svg", dawn), ("dusk.svg", dusk), ("logo.svg", logo)):
+    for name, fn in (("dawn.svg", dawn), ("dusk.svg", dusk), ("logo.svg", logo), ("icon.svg", icon)):
         with open(os.path.join(HERE, name), "w", encoding="utf-8") as fh:
             fh.write(fn())
 

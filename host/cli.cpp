@@ -1,0 +1,53 @@
+#include "cli.hpp"
+
+#include "config.hpp"
+
+namespace cli {
+
+Options parse(const std::vector<std::string>& args) {
+  Options options;
+  auto refuse = [&](std::string error) {
+    options.action = Options::Action::usage_error;
+    options.error = std::move(error);
+    return options;
+  };
+  bool only_folders = false;
+  for (const auto& arg : args) {
+    if (!only_folders && arg == "--") {
+      only_folders = true;
+    } else if (!only_folders && (arg == "-h" || arg == "--help")) {
+      options.action = Options::Action::help;
+    } else if (!only_folders && arg == "--version") {
+      if (options.action != Options::Action::help) options.action = Options::Action::version;
+    } else if (!only_folders && arg == "--automation") {
+      options.automation = true;
+    } else if (!only_folders && arg.size() > 1 && arg[0] == '-') {
+      return refuse("unknown option " + arg);
+    } else if (arg.empty()) {
+      return refuse("the folder name is empty");
+    } else if (options.folder) {
+      return refuse("only one folder can be opened, got " + *options.folder + " and " + arg);
+    } else {
+      options.folder = arg;
+    }
+  }
+  return options;
+}
+
+std::string help_text() {
+  return "Usage: lumeth-day [OPTION...] [FOLDER]\n"
+         "A journal and day planner kept in a folder of Markdown files.\n"
+         "\n"
+         "  FOLDER         open the journal in this folder (instead of the one used last)\n"
+         "  -h, --help     show this help and exit\n"
+         "  --version      show the version and exit\n"
+         "  --automation   let WebKitWebDriver drive the window (for testing)\n"
+         "  --             treat every later argument as a folder\n"
+         "\n"
+         "When Lumeth Day is already running, starting it again brings its window forward;\n"
+         "with a FOLDER, that window opens the folder.\n";
+}
+
+std::string version_text() { return std::string(config::product) + " " + std::string(config::version) + "\n"; }
+
+}  // namespace cli
