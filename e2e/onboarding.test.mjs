@@ -251,3 +251,50 @@ test("with a journal open the sample parks it: page, day, draft and focus come b
   await waitForMain("the outside task after the reload", (text) => text.includes("Снаружи"));
   assert.deepEqual(await hostCalls(), ["load"]);
 });
+
+test("every entry point opens the tour; a lesson opens its section, and the settings lesson the settings", async () => {
+  const closeTour = async () => {
+    await s().keys(chord(ESCAPE));
+    await dialogClosed();
+  };
+  const tourShown = () => s().waitFor("the tour", "return !!document.querySelector('dialog.course[open] .learn')");
+  await click("//header//button[@aria-label='Вперёд']");
+  const entries = [
+    ["the sidebar", async () => click("//aside/button[normalize-space(.)='Пройти обучение']")],
+    ["Today's first steps", async () => click("//main//button[normalize-space(.)='Пройти обучение']")],
+    [
+      "the More sheet",
+      async () => {
+        await click("//header//button[@aria-label='Ещё']");
+        await click("//dialog//button[normalize-space(.)='Пройти обучение']");
+      },
+    ],
+    [
+      "the settings sheet",
+      async () => {
+        await s().keys(chord(CTRL, ","));
+        await click("//dialog//button[normalize-space(.)='Пройти обучение']");
+      },
+    ],
+  ];
+  for (const [where, open] of entries) {
+    await open();
+    await tourShown().catch(() => assert.fail(`no tour from ${where}`));
+    await closeTour();
+  }
+
+  await openTour();
+  await click("//div[contains(@class,'topics')]//button[normalize-space(.)='Неделя']");
+  await click(byText("Открыть раздел"));
+  await dialogClosed();
+  assert.equal(await shown("header b"), "Неделя");
+
+  await openTour();
+  await click("//div[contains(@class,'topics')]//button[normalize-space(.)='Под себя']");
+  await s().waitFor("the last lesson", async () => (await shown(".topics .chosen")).includes("Под себя"));
+  assert.ok(!(await exists("//dialog//button[contains(@class,'primary') and not(contains(.,'Пример за минуту'))]")));
+  assert.ok(!(await exists(byText("Попробуйте в примере"))), "the settings lesson has no sample");
+  await click("//dialog//button[normalize-space(.)='Настройки']");
+  await s().waitFor("the settings", async () => (await dialogText()).includes("Язык / Language"));
+  await closeTour();
+});
