@@ -161,6 +161,11 @@ test("the sample without a journal shows Kolvar's Today and leaves to the welcom
   await click("//div[contains(@class,'bar')]//button[@aria-label='Выйти из примера']");
   await s().waitFor("the welcome screen", "return !!document.querySelector('.welcome')");
   assert.deepEqual(await hostCalls(), []);
+
+  await click("//div[contains(@class,'welcome')]//button[normalize-space(.)='Пройти обучение']");
+  await s().waitFor("the tour from the welcome screen", "return !!document.querySelector('dialog.course[open]')");
+  await s().keys(chord(ESCAPE));
+  await dialogClosed();
 });
 
 test("in English the tour, the example and the sample speak English, and the sample follows a switch", async () => {
