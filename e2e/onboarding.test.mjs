@@ -289,6 +289,10 @@ test("every entry point opens the tour; a lesson opens its section, and the sett
   }
 
   await openTour();
+  await click("//div[contains(@class,'topics')]//button[normalize-space(.)='Вечер и записка']");
+  await s().waitFor("the evening lesson at dusk", "return !!document.querySelector('.lesson .hero.dusk')");
+  await click(byText("Запомнить другое"));
+  await s().screenshot("tour-evening-ru");
   await click("//div[contains(@class,'topics')]//button[normalize-space(.)='Неделя']");
   await click(byText("Открыть раздел"));
   await dialogClosed();
