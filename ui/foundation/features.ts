@@ -36,6 +36,8 @@ export interface Feature {
   rail?: RailPart[];
   /** Drawn in the sidebar below the page list. */
   sidebar?: Component[];
+  /** Drawn across the content column under the header. */
+  bars?: Component[];
   /** A view that takes the whole window in place of the workspace while it answers one. */
   cover?(): Component | undefined;
   /** Offered Escape when no sheet is open; answers whether it used the key. */
@@ -50,6 +52,7 @@ export const drawn = {
   pages: {} as Partial<Record<PageId, Component>>,
   sheets: {} as Partial<Record<Exclude<SheetId, "">, Component>>,
   sidebar: [] as Component[],
+  bars: [] as Component[],
   blocks: {} as Partial<Record<Kind, Component>>,
   rail: [] as Component[],
 };
@@ -62,6 +65,7 @@ export function registerFeature(feature: Feature): void {
   Object.assign(drawn.pages, feature.pages);
   Object.assign(drawn.sheets, feature.sheets);
   drawn.sidebar.push(...(feature.sidebar ?? []));
+  drawn.bars.push(...(feature.bars ?? []));
   Object.assign(drawn.blocks, feature.blocks);
   railParts.push(...(feature.rail ?? []));
   drawn.rail = [...railParts].sort((a, b) => a.place - b.place).map((entry) => entry.part);

@@ -41,6 +41,7 @@ export function enterSample(lesson: number, page: PageId = "today", sampleJourna
     session.token = "";
     session.path = "";
     session.skipped = 0;
+    session.sampleDay = view.today;
     session.records = sampleJournal(view.today);
   }
   session.lesson = lesson;

@@ -26,7 +26,7 @@ async function store(batch: readonly EntryRecord[]): Promise<EntryRecord[]> {
  */
 export async function saveBatch(changes: readonly EntryRecord[], undoable = false): Promise<boolean> {
   if (session.busy || !session.journalOpen || !changes.length) return false;
-  const batch = anchoredBatch(session.records, changes, view.today);
+  const batch = anchoredBatch(session.records, changes, session.gridToday);
   const refusal = checkLimits(session.records, batch);
   if (refusal) {
     showError({ source: refusal });

@@ -32,6 +32,8 @@ class Session {
   snapshot = $state.raw<Snapshot | null>(null);
   /** the tour lesson the sample was entered from; -1 for none */
   lesson = $state(-1);
+  /** the today the sample journal was built for; its seasons stay counted from that week */
+  sampleDay = $state("");
 
   /** Moved on by every save and reset; a refresh answer only counts if it has not. */
   generation = 0;
@@ -45,6 +47,11 @@ class Session {
     return this.path !== "" || this.sample;
   }
 
+  /** The today a journal without a season anchor counts its seasons from. */
+  get gridToday(): string {
+    return this.sample ? this.sampleDay : view.today;
+  }
+
   // Updated from the records that changed; a list nothing touched keeps its identity.
   #derived = $derived(derivedOf(this.records));
   activeEntries = $derived(this.#derived.active.all);
@@ -55,7 +62,7 @@ class Session {
   goals = $derived(this.#derived.active.goal);
   days = $derived(this.#derived.days);
   previousDay = $derived(previousDayOf(this.days, view.day));
-  anchor = $derived(seasonAnchor(this.records, view.today));
+  anchor = $derived(seasonAnchor(this.records, this.gridToday));
   periodKeys = $derived(keysOf(view.day, this.anchor));
   dayEntry = $derived(namedEntry(this.records, "day", view.day));
   periodEntry = $derived(periodEntryOf(this.records, view.page, this.periodKeys));
