@@ -1,12 +1,18 @@
 #include "update.hpp"
 
+#include <fcntl.h>
 #include <glib.h>
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
+
+#include "os.hpp"
+#include "uuid.hpp"
 
 namespace update {
 
@@ -206,6 +212,55 @@ Result<std::string> verify(const PublicKey& key, std::string_view signature, std
                                   key.key.data()) != 0)
     return fail("the update signature's trusted comment was altered");
   return std::string(comment);
+}
+
+Result<void> install(const std::filesystem::path& target, const PublicKey& key, std::string_view signature,
+                     const std::function<Result<void>(int fd)>& download) {
+  const std::string folder_name = target.parent_path().string();
+  auto folder = os::open_at(AT_FDCWD, folder_name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (!folder) return fail("cannot open the program's folder " + folder_name + ": " + folder.error());
+  if (faccessat(folder->get(), ".", W_OK, AT_EACCESS) != 0)
+    return fail("Lumeth Day is installed in " + folder_name +
+                ", which this user cannot change: update it with the system's package manager");
+
+  os::Fd file;
+  std::string name;
+  for (int attempt = 1; !file; ++attempt) {
+    const Uuid noise = random_uuid();
+    name = "." + target.filename().string() + ".update-";
+    for (int i = 0; i < 6; ++i) name += "abcdefghijklmnopqrstuvwxyz0123456789"[noise[i] % 36];
+    auto opened = os::open_at(folder->get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (opened) {
+      file = std::move(*opened);
+    } else if (errno == EACCES || errno == EROFS || errno == EPERM) {
+      return fail("Lumeth Day is installed in " + folder_name +
+                  ", which this user cannot change: update it with the system's package manager");
+    } else if (errno != EEXIST || attempt == 100) {
+      return fail("cannot save the update: " + opened.error());
+    }
+  }
+  auto installed = [&]() -> Result<void> {
+    if (auto downloaded = download(file.get()); !downloaded) return downloaded;
+    // The bytes checked are read back from the file that will run, not kept from the network.
+    struct stat info {};
+    if (fstat(file.get(), &info) != 0) return fail("cannot read the update back: " + os::err(errno));
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    for (std::size_t at = 0; at < bytes.size();) {
+      const ssize_t n = os::retry([&] { return pread(file.get(), bytes.data() + at, bytes.size() - at, at); });
+      if (n <= 0) return fail("cannot read the update back: " + os::err(n < 0 ? errno : EIO));
+      at += static_cast<std::size_t>(n);
+    }
+    if (auto verified = verify(key, signature, bytes); !verified) return fail(verified.error());
+    if (fchmod(file.get(), 0755) != 0) return fail("cannot make the update executable: " + os::err(errno));
+    if (auto synced = os::sync(file.get()); !synced) return fail("cannot save the update: " + synced.error());
+    if (renameat(folder->get(), name.c_str(), folder->get(), target.filename().c_str()) != 0)
+      return fail("cannot replace the program: " + os::err(errno));
+    name.clear();
+    os::sync(folder->get());
+    return {};
+  }();
+  if (!name.empty()) unlinkat(folder->get(), name.c_str(), 0);
+  return installed;
 }
 
 Result<void> allowed_address(std::string_view address) {

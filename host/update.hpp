@@ -4,6 +4,8 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +46,12 @@ Result<PublicKey> parse_public_key(std::string_view setting);
 // Checks a .minisig text over the exact bytes, both the legacy and the pre-hashed form, and
 // the trusted comment's global signature. Answers the trusted comment.
 Result<std::string> verify(const PublicKey& key, std::string_view signature, std::string_view bytes);
+
+// Downloads through `download` into a new private file beside target, checks the signature
+// over exactly those bytes, and only then makes the file executable and moves it over target.
+// On any failure target is untouched and the new file is gone.
+Result<void> install(const std::filesystem::path& target, const PublicKey& key, std::string_view signature,
+                     const std::function<Result<void>(int fd)>& download);
 
 // Only https, except plain http to a loopback host so a local server can stand in.
 Result<void> allowed_address(std::string_view address);

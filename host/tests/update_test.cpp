@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
+
+#include "os.hpp"
+#include "temp_folder.hpp"
 
 namespace {
 
@@ -127,6 +132,74 @@ TEST(UpdateSignature, PublicKeySettingMustBeAMinisignKeyFile) {
                                  b64("untrusted comment: k\n" + b64("Ed" + signer.id)),
                                  b64("untrusted comment: k\n" + b64("XX" + signer.id + std::string(32, 'k')))})
     EXPECT_FALSE(update::parse_public_key(bad)) << bad;
+}
+
+// The running program's folder: the old executable, nothing else.
+struct ProgramFolder : TempFolder {
+  std::filesystem::path program = root / "lumeth-day";
+  ProgramFolder() { put("lumeth-day", "old program"); }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(root)) out.push_back(entry.path().filename());
+    return out;
+  }
+};
+
+TEST(UpdateInstall, AVerifiedPackageReplacesTheProgramAsAnExecutable) {
+  Signer signer;
+  ProgramFolder folder;
+  auto key = update::parse_public_key(signer.setting());
+  ASSERT_TRUE(key);
+  struct stat during {};
+  auto installed = update::install(folder.program, *key, signer.signature(package, true), [&](int fd) {
+    fstat(fd, &during);
+    return os::write_all(fd, package);
+  });
+  ASSERT_TRUE(installed) << installed.error();
+  EXPECT_EQ(during.st_mode & 0777, 0600u) << "the download is private and not executable";
+  EXPECT_EQ(folder.get("lumeth-day"), package);
+  EXPECT_EQ(std::filesystem::status(folder.program).permissions(), std::filesystem::perms(0755));
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"lumeth-day"});
+}
+
+TEST(UpdateInstall, AnyFailureLeavesTheProgramAsItWasAndNoFileBehind) {
+  Signer signer, stranger;
+  auto key = update::parse_public_key(signer.setting());
+  ASSERT_TRUE(key);
+  std::string tampered = package;
+  tampered.back() ^= 1;
+  struct Case {
+    const char* what;
+    std::string signature;
+    std::function<Result<void>(int)> download;
+    const char* error;
+  } cases[] = {
+      {"a tampered package", signer.signature(package, false), [&](int fd) { return os::write_all(fd, tampered); },
+       "does not match"},
+      {"a truncated download", signer.signature(package, true),
+       [&](int fd) { return os::write_all(fd, package.substr(0, 10)); }, "does not match"},
+      {"another key's signature",
+       [&] {
+         Signer other = stranger;
+         other.id = "ABCDEFGH";
+         return other.signature(package, true);
+       }(),
+       [&](int fd) { return os::write_all(fd, package); }, "another key"},
+      {"a download that breaks off (a full disk, a lost connection)", signer.signature(package, true),
+       [&](int fd) -> Result<void> {
+         (void)os::write_all(fd, package.substr(0, 7));
+         return fail("cannot save the update: No space left on device (os error 28)");
+       },
+       "No space left"},
+  };
+  for (const auto& c : cases) {
+    ProgramFolder folder;
+    auto installed = update::install(folder.program, *key, c.signature, c.download);
+    ASSERT_FALSE(installed) << c.what;
+    EXPECT_NE(installed.error().find(c.error), std::string::npos) << c.what << ": " << installed.error();
+    EXPECT_EQ(folder.get("lumeth-day"), "old program") << c.what;
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"lumeth-day"}) << c.what;
+  }
 }
 
 TEST(UpdateVersion, OrdersAsSemanticVersions) {
