@@ -16,6 +16,7 @@
 #include "shell/opener.hpp"
 #include "shell/renderer.hpp"
 #include "shell/resources.hpp"
+#include "shell/updater.hpp"
 #include "shell/window.hpp"
 #include "shell/workers.hpp"
 
@@ -69,13 +70,18 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Found before any update can replace the file, so restart runs the installed one.
+  std::error_code unknown;
+  static shell::Updater updater{std::filesystem::read_symlink("/proc/self/exe", unknown),
+                                std::vector<std::string>(argv, argv + argc), shell::emit_event, shell::run_blocking};
   static host::Host app{{}, shell::desktop_chooser(), context.data_dir, shell::emit_event, shell::open_target};
   const host::Runner workers = [](std::function<Answer()> work, host::Reply reply) {
     shell::run_blocking(std::move(work), std::move(reply));
   };
   shell::open_window({context.data_dir, automation},
                      [workers](const std::string& name, const nlohmann::ordered_json& args, host::Reply reply) {
-                       return host::dispatch(app, name, args, std::move(reply), workers);
+                       return host::dispatch(app, name, args, reply, workers) ||
+                              shell::updater_command(updater, name, args, std::move(reply));
                      });
   gtk_main();
   return 0;
