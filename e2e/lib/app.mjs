@@ -192,7 +192,7 @@ export async function launch(home, options = {}) {
   }
 }
 
-async function startAll(home, { env: extra = {} }, children) {
+async function startAll(home, { env: extra = {}, binary: program = binary }, children) {
   const display = freeDisplay();
   const logFile = path.join(home.logs, "services.log");
   const xvfb = start("Xvfb", [`:${display}`, "-screen", "0", "1600x1100x24", "-nolisten", "tcp"], process.env, logFile);
@@ -267,7 +267,7 @@ async function startAll(home, { env: extra = {} }, children) {
         body: JSON.stringify({
           capabilities: {
             alwaysMatch: {
-              "webkitgtk:browserOptions": { binary, args: ["--automation"] },
+              "webkitgtk:browserOptions": { binary: program, args: ["--automation"] },
             },
           },
         }),
