@@ -7,7 +7,8 @@ import crypto from "node:crypto";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
-import { launch, makeHome } from "./lib/app.mjs";
+import { execFileSync } from "node:child_process";
+import { artifacts, launch, makeHome, queueChoices } from "./lib/app.mjs";
 import { byText, controls } from "./lib/controls.mjs";
 import { ESCAPE } from "./lib/keys.mjs";
 import { until } from "./lib/journal.mjs";
@@ -92,8 +93,8 @@ const notice = "return document.querySelector('.toast[role=status] span')?.textC
 const manifestRequests = () => served.requests.filter((url) => url === "/updates/desktop.json").length;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function checkFromSettings(t) {
-  await t.click("//button[@aria-label='Настройки']");
+async function checkFromSettings(t, within = "") {
+  await t.click(`${within}//button[@aria-label='Настройки']`);
   await t.click(byText("Проверить обновления…"));
 }
 
@@ -176,8 +177,14 @@ function runningFrom(program) {
 test("an installation verifies the package, replaces the program and restarts into it", async () => {
   const release = Buffer.concat([fs.readFileSync(built), Buffer.from(`\nrelease ${crypto.randomUUID()}`)]);
   served.package = release;
-  offer("2.0.0", "", minisig(release, { prehashed: false }));
+  offer("1.9.0", "", "");
   const t = await start("updates-install");
+  queueChoices(t.app.home, t.app.home.journals);
+  await t.click(byText("Создать дневник…"));
+  await t.s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+
+  offer("2.0.0", "", minisig(release, { prehashed: false }));
+  await checkFromSettings(t, "//aside");
   await t
     .s()
     .waitFor(
@@ -188,21 +195,34 @@ test("an installation verifies the package, replaces the program and restarts in
   await t.s().screenshot("updates-sheet-no-notes");
   const pid = runningFrom(t.program);
   assert.ok(pid, "the copy runs");
+  // The restarted program checks again at start; it is the same version, so nothing is newer.
+  offer("1.9.0", "", "");
   await t.click(byText("Установить и перезапустить"));
-  // The same process now runs the installed file: the old one is gone from the folder.
+  // The same process now runs the installed file.
   await until(
     "the restart",
     () => {
       try {
-        return fs.readlinkSync(`/proc/${pid}/exe`) === t.program && fs.readFileSync(`/proc/${pid}/exe`).equals(release);
+        return fs.readFileSync(`/proc/${pid}/exe`).equals(release);
       } catch {
         return false;
       }
     },
     30000,
   );
+  assert.equal(fs.readlinkSync(`/proc/${pid}/exe`), t.program);
   assert.deepEqual(fs.readFileSync(t.program), release);
   assert.equal(fs.statSync(t.program).mode & 0o777, 0o755);
   assert.deepEqual(fs.readdirSync(path.dirname(t.program)), ["lumeth-day"]);
-  assert.ok(served.requests.includes("/package"));
+  // Its window comes back with the journal reopened; the driver's session ended with the old image.
+  const display = ["-display", t.app.env.DISPLAY];
+  await until(
+    "the restarted window",
+    () => execFileSync("xwininfo", [...display, "-root", "-tree"], { encoding: "utf8" }).includes('"Lumeth Day"'),
+    30000,
+  );
+  await sleep(3000);
+  fs.mkdirSync(artifacts, { recursive: true });
+  execFileSync("import", [...display, "-window", "root", path.join(artifacts, "updates-restarted.png")]);
+  await until("the start check of the restarted program", () => manifestRequests() >= 3, 30000);
 });
