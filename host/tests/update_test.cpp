@@ -1,12 +1,17 @@
 #include "update.hpp"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 
+#include "in_child.hpp"
 #include "os.hpp"
 #include "temp_folder.hpp"
 
@@ -200,6 +205,54 @@ TEST(UpdateInstall, AnyFailureLeavesTheProgramAsItWasAndNoFileBehind) {
     EXPECT_EQ(folder.get("lumeth-day"), "old program") << c.what;
     EXPECT_EQ(folder.names(), std::vector<std::string>{"lumeth-day"}) << c.what;
   }
+}
+
+// A program folder this user cannot write to, as under /usr: a clear word and nothing made.
+// Permission bits do not stop root, so a root test run installs as an unprivileged user.
+TEST(UpdateInstall, AFolderTheUserCannotWriteToAsksForThePackageManager) {
+  Signer signer;
+  ProgramFolder folder;
+  auto key = update::parse_public_key(signer.setting());
+  ASSERT_TRUE(key);
+  constexpr uid_t nobody = 65534;
+  const bool root = geteuid() == 0;
+  if (root) chown(folder.root.c_str(), nobody, nobody);
+  std::filesystem::permissions(folder.root, std::filesystem::perms(0555));
+  bool downloaded = false;
+  const std::string error = in_child([&] {
+    if (root && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+      return std::string("setuid failed");
+    auto installed = update::install(folder.program, *key, signer.signature(package, true), [&](int fd) {
+      downloaded = true;
+      return os::write_all(fd, package);
+    });
+    return installed ? std::string("installed") : installed.error() + (downloaded ? " (downloaded)" : "");
+  });
+  std::filesystem::permissions(folder.root, std::filesystem::perms(0755));
+  EXPECT_NE(error.find("update it with the system's package manager"), std::string::npos) << error;
+  EXPECT_EQ(error.find("downloaded"), std::string::npos) << "nothing is fetched that cannot be installed";
+  EXPECT_EQ(folder.get("lumeth-day"), "old program");
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"lumeth-day"});
+}
+
+// The disk fills up halfway through the download: the file size limit stands in for it.
+TEST(UpdateInstall, AFullDiskLeavesTheProgramAsItWas) {
+  Signer signer;
+  ProgramFolder folder;
+  auto key = update::parse_public_key(signer.setting());
+  ASSERT_TRUE(key);
+  const std::string large(64 * 1024, 'x');
+  const std::string error = in_child([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{4096, 4096};
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) return std::string("setrlimit failed");
+    auto installed = update::install(folder.program, *key, signer.signature(large, true),
+                                     [&](int fd) { return os::write_all(fd, large); });
+    return installed ? std::string("installed") : installed.error();
+  });
+  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+  EXPECT_EQ(folder.get("lumeth-day"), "old program");
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"lumeth-day"});
 }
 
 TEST(UpdateVersion, OrdersAsSemanticVersions) {
