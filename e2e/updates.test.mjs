@@ -28,10 +28,12 @@ function minisig(bytes, { prehashed = true, id = devKey.id } = {}) {
 }
 
 // The update server: the manifest and the package as the test sets them, and a log of requests.
-const served = { manifest: null, hang: false, package: Buffer.alloc(0), requests: [] };
-const server = http.createServer((request, response) => {
+const served = { manifest: null, hang: false, redirect: "", package: Buffer.alloc(0), requests: [] };
+const answer = (request, response) => {
   served.requests.push(request.url);
-  if (request.url === "/updates/desktop.json") {
+  if (request.url === "/updates/desktop.json" && served.redirect) {
+    response.writeHead(302, { location: served.redirect }).end();
+  } else if (request.url === "/updates/desktop.json" || request.url === "/moved.json") {
     if (served.hang) return;
     response.writeHead(200, { "content-type": "application/json" });
     response.end(JSON.stringify(served.manifest));
@@ -41,23 +43,30 @@ const server = http.createServer((request, response) => {
   } else {
     response.writeHead(404).end();
   }
-});
+};
+const server = http.createServer(answer);
+// The same server on another loopback address, which the address rule does not name.
+const elsewhere = http.createServer(answer);
 let address = "";
 before(async () => {
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   address = `http://127.0.0.1:${server.address().port}`;
+  await new Promise((resolve) => elsewhere.listen(server.address().port, "127.0.0.2", resolve));
 });
 
 const running = [];
 after(async () => {
   for (const app of running) await app.quit();
-  server.closeAllConnections();
-  server.close();
+  for (const each of [server, elsewhere]) {
+    each.closeAllConnections();
+    each.close();
+  }
 });
 
 const platform = `linux-${process.arch === "x64" ? "x86_64" : process.arch === "arm64" ? "aarch64" : "other"}`;
 function offer(version, notes, signature) {
   served.hang = false;
+  served.redirect = "";
   served.manifest = {
     version,
     notes,
@@ -161,6 +170,22 @@ test("with automatic checks off nothing is asked at start, and the settings link
   await checkFromSettings(t);
   assert.equal(await t.s().waitFor("the notice", notice), "Установлена последняя версия");
   assert.equal(manifestRequests(), before + 1);
+});
+
+test("a redirect is followed only to an address the rule allows", async () => {
+  offer("1.9.0", "", "");
+  const t = await start("updates-redirect");
+  await until("the start check", () => manifestRequests() === 1);
+  served.redirect = `${address}/moved.json`;
+  await checkFromSettings(t);
+  assert.equal(await t.s().waitFor("the notice", notice), "Установлена последняя версия");
+  assert.ok(served.requests.includes("/moved.json"));
+  served.requests = [];
+  served.redirect = address.replace("127.0.0.1", "127.0.0.2") + "/moved.json";
+  await t.s().waitFor("the notice to go", `${notice.replace("return ", "return (")}) === null`, 10000);
+  await checkFromSettings(t);
+  assert.equal(await t.s().waitFor("the notice", notice), "Сервис обновлений пока недоступен");
+  assert.deepEqual(served.requests, ["/updates/desktop.json"]);
 });
 
 function runningFrom(program) {
