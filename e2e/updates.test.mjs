@@ -241,13 +241,18 @@ test("an installation verifies the package, replaces the program and restarts in
   assert.deepEqual(fs.readdirSync(path.dirname(t.program)), ["lumeth-day"]);
   // Its window comes back with the journal reopened; the driver's session ended with the old image.
   const display = ["-display", t.app.env.DISPLAY];
-  await until(
-    "the restarted window",
-    () => execFileSync("xwininfo", [...display, "-root", "-tree"], { encoding: "utf8" }).includes('"Lumeth Day"'),
-    30000,
-  );
+  const windows = () => {
+    try {
+      return execFileSync("xwininfo", [...display, "-root", "-tree"], { env: t.app.env, encoding: "utf8" });
+    } catch {
+      return "";
+    }
+  };
+  await until("the restarted window", () => windows().includes('"Lumeth Day"'), 30000);
   await sleep(3000);
   fs.mkdirSync(artifacts, { recursive: true });
-  execFileSync("import", [...display, "-window", "root", path.join(artifacts, "updates-restarted.png")]);
+  execFileSync("import", [...display, "-window", "root", path.join(artifacts, "updates-restarted.png")], {
+    env: t.app.env,
+  });
   await until("the start check of the restarted program", () => manifestRequests() >= 3, 30000);
 });
