@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -135,7 +136,6 @@ Result<Release> parse_manifest(std::string_view text, std::string_view platform)
     if (!it->is_string()) return fail(std::string("the update manifest's `") + key + "` is not text");
     return it->get<std::string>();
   };
-  Release release;
   auto version = text_field(manifest, "version", true);
   if (!version) return fail(version.error());
   if (auto parsed = parse_version(*version); !parsed) return fail("the update manifest's " + parsed.error());
@@ -154,8 +154,7 @@ Result<Release> parse_manifest(std::string_view text, std::string_view platform)
   auto signature = text_field(*entry, "signature", true);
   if (!signature) return fail(signature.error());
   if (auto allowed = allowed_address(*url); !allowed) return fail(allowed.error());
-  release = {std::move(*version), std::move(*notes), std::move(*date), std::move(*url), std::move(*signature)};
-  return release;
+  return Release{std::move(*version), std::move(*notes), std::move(*date), std::move(*url), std::move(*signature)};
 }
 
 Result<PublicKey> parse_public_key(std::string_view setting) {
@@ -193,12 +192,13 @@ Result<std::string> verify(const PublicKey& key, std::string_view signature, std
     return fail("the update is signed with another key than this program trusts");
   const auto* sig = reinterpret_cast<const unsigned char*>(raw->data() + 10);
 
-  std::string message(bytes);
+  // The pre-hashed form signs the BLAKE2b-512 digest of the file, the legacy form the file itself.
+  unsigned char hash[crypto_generichash_BYTES_MAX];
+  std::string_view message = bytes;
   if (algorithm == "ED") {
-    unsigned char hash[crypto_generichash_BYTES_MAX];
     crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr,
                        0);
-    message.assign(reinterpret_cast<const char*>(hash), sizeof hash);
+    message = std::string_view(reinterpret_cast<const char*>(hash), sizeof hash);
   }
   if (crypto_sign_verify_detached(sig, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
                                   key.key.data()) != 0)
