@@ -170,6 +170,14 @@ test("with automatic checks off nothing is asked at start, and the settings link
   await checkFromSettings(t);
   assert.equal(await t.s().waitFor("the notice", notice), "Установлена последняя версия");
   assert.equal(manifestRequests(), before + 1);
+  // Only a handle a check gave out can be installed, and no other name reaches the updater.
+  assert.deepEqual(await t.s().invoke("plugin:updater|download_and_install", { rid: 99, onEvent: "p" }), {
+    err: "no such update: check for updates again",
+  });
+  assert.deepEqual(await t.s().invoke("plugin:updater|install", { url: `${address}/package` }), {
+    err: "command plugin:updater|install not found",
+  });
+  assert.ok(!served.requests.includes("/package"));
 });
 
 test("a redirect is followed only to an address the rule allows", async () => {
