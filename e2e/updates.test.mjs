@@ -37,7 +37,7 @@ const answer = (request, response) => {
     if (served.hang) return;
     response.writeHead(200, { "content-type": "application/json" });
     response.end(JSON.stringify(served.manifest));
-  } else if (request.url === "/package") {
+  } else if (request.url === "/package" && served.package.length) {
     response.writeHead(200, { "content-length": served.package.length });
     response.end(served.package);
   } else {
@@ -143,6 +143,20 @@ test("checks, the sheet, a refused package and a silent service leave the progra
   const error = "return document.querySelector('dialog[open] .error')?.textContent ?? null";
   assert.match(await t.s().waitFor("the error", error), /signature does not match/);
   await t.s().screenshot("updates-bad-signature");
+  assert.deepEqual(fs.readFileSync(t.program), original);
+  assert.deepEqual(fs.readdirSync(path.dirname(t.program)), ["lumeth-day"]);
+  // A package the server no longer has: the button tries again and reports that.
+  served.package = Buffer.alloc(0);
+  await t.click(byText("Установить и перезапустить"));
+  assert.match(
+    await t
+      .s()
+      .waitFor(
+        "the error",
+        "const text = document.querySelector('dialog[open] .error')?.textContent ?? ''; return text.includes('404') && text",
+      ),
+    /answered 404/,
+  );
   assert.deepEqual(fs.readFileSync(t.program), original);
   assert.deepEqual(fs.readdirSync(path.dirname(t.program)), ["lumeth-day"]);
 
