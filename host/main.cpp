@@ -19,6 +19,7 @@
 #include "shell/opener.hpp"
 #include "shell/renderer.hpp"
 #include "shell/resources.hpp"
+#include "shell/updater.hpp"
 #include "shell/window.hpp"
 #include "shell/workers.hpp"
 
@@ -68,6 +69,7 @@ std::optional<std::string> folder_argument(const std::string& given, std::string
 struct Program {
   Context context;
   std::unique_ptr<host::Host> host;
+  std::unique_ptr<shell::Updater> updater;
   bool window_open = false;
 };
 
@@ -92,10 +94,13 @@ int on_command_line(GApplication* application, GApplicationCommandLine* line, gp
     shell::run_blocking(std::move(work), std::move(reply));
   };
   host::Host& app = *program->host;
-  shell::open_window({GTK_APPLICATION(application), program->context.data_dir, options.automation},
-                     [workers, &app](const std::string& name, const nlohmann::ordered_json& args, host::Reply reply) {
-                       return host::dispatch(app, name, args, std::move(reply), workers);
-                     });
+  shell::Updater& updater = *program->updater;
+  shell::open_window(
+      {GTK_APPLICATION(application), program->context.data_dir, options.automation},
+      [workers, &app, &updater](const std::string& name, const nlohmann::ordered_json& args, host::Reply reply) {
+        return host::dispatch(app, name, args, reply, workers) ||
+               shell::updater_command(updater, name, args, std::move(reply));
+      });
   return 0;
 }
 
@@ -148,6 +153,11 @@ int main(int argc, char** argv) {
   }
   program.host.reset(
       new host::Host{{}, shell::desktop_chooser(), program.context.data_dir, shell::emit_event, shell::open_target});
+  // Found before any update can replace the file, so restart runs the installed one.
+  std::error_code unknown;
+  program.updater.reset(new shell::Updater{std::filesystem::read_symlink("/proc/self/exe", unknown),
+                                           std::vector<std::string>(argv, argv + argc), shell::emit_event,
+                                           shell::run_blocking});
 
   g_autoptr(GtkApplication) application = gtk_application_new(app_id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
   g_signal_connect(application, "command-line", G_CALLBACK(on_command_line), &program);

@@ -5,7 +5,8 @@ import { foundation } from "./foundation/feature";
 import { registerFeature } from "./foundation/features";
 import { onboarding } from "./onboarding/feature";
 import { periods } from "./periods/feature";
+import { updates } from "./updates/feature";
 
 export function registerFeatures(): void {
-  for (const feature of [foundation, day, periods, onboarding]) registerFeature(feature);
+  for (const feature of [foundation, day, periods, onboarding, updates]) registerFeature(feature);
 }

@@ -46,6 +46,8 @@ export interface Feature {
   reviewMovedTwice?(task: EntryRecord): void;
   /** The update check that "Проверить обновления…" asks for. */
   checkForUpdates?(): void;
+  /** The desktop program has tried to reopen the last journal; answers what stops the feature's timers. */
+  started?(): () => void;
 }
 
 export const drawn = {
@@ -80,6 +82,14 @@ export function reviewMovedTwice(task: EntryRecord): void {
 
 export function checkForUpdates(): void {
   for (const feature of features) feature.checkForUpdates?.();
+}
+
+/** Tells every feature the desktop program has started; answers what stops them all. */
+export function started(): () => void {
+  const stops = features.map((feature) => feature.started?.());
+  return () => {
+    for (const stop of stops) stop?.();
+  };
 }
 
 /** The first feature's view that covers the workspace now, if any. */

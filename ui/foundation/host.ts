@@ -123,6 +123,28 @@ export function link(index: number): Promise<null> {
   return invoke("link", { index });
 }
 
+/** What a check found: the handle the host installs it by and what the user is shown. */
+export interface FoundUpdate {
+  rid: number;
+  version: string;
+  body: string;
+}
+
+/** The newest release when it is newer than this program, else null. */
+export function checkUpdate(timeout: number): Promise<FoundUpdate | null> {
+  return invoke("plugin:updater|check", { timeout });
+}
+
+/** Downloads, verifies and installs a found update; progress goes out as events named `onEvent`. */
+export function downloadAndInstall(rid: number, onEvent: string): Promise<null> {
+  return invoke("plugin:updater|download_and_install", { rid, onEvent });
+}
+
+/** Starts the installed program in this one's place; answers only if it cannot. */
+export function restartProgram(): Promise<null> {
+  return invoke("plugin:process|restart", {});
+}
+
 export function listen(name: string, handler: (payload: unknown) => void): () => void {
   return host.listen(name, handler);
 }

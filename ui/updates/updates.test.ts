@@ -1,0 +1,172 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { Host } from "../foundation/host";
+
+// A desktop host that answers the update commands from a script; every call is recorded.
+async function setUp() {
+  vi.resetModules();
+  const calls: { cmd: string; args: Record<string, unknown> }[] = [];
+  const answers: Record<string, (args: Record<string, unknown>) => Promise<unknown>> = {};
+  const state = { desktop: true };
+  const host: Host = {
+    invoke(cmd, args) {
+      calls.push({ cmd, args });
+      return answers[cmd]?.(args) ?? Promise.reject("unknown command");
+    },
+    listen: () => () => {},
+    inDesktopHost: () => state.desktop,
+  };
+  (await import("../foundation/host")).setHost(host);
+  const modules = {
+    ...(await import("../foundation/session.svelte")),
+    ...(await import("../foundation/view.svelte")),
+    ...(await import("../foundation/message")),
+    ...(await import("../foundation/prefs.svelte")),
+    ...(await import("./updates.svelte")),
+  };
+  modules.prefs.lang = "ru";
+  const checks = () => calls.filter((call) => call.cmd === "plugin:updater|check");
+  return { ...modules, calls, answers, state, checks };
+}
+
+const release = (version: string, rid = 1) => ({ rid, version, body: "", currentVersion: "1.9.0", date: "" });
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
+
+describe("a check", () => {
+  it.each([
+    ["manual, none newer", true, () => Promise.resolve(null), "Установлена последняя версия"],
+    ["manual, service down", true, () => Promise.reject("cannot reach"), "Сервис обновлений пока недоступен"],
+    ["automatic, none newer", false, () => Promise.resolve(null), ""],
+    ["automatic, service down", false, () => Promise.reject("timed out"), ""],
+  ])("%s", async (_, manual, answer, notice) => {
+    const s = await setUp();
+    s.answers["plugin:updater|check"] = answer;
+    await s.checkForUpdate(manual);
+    expect(s.checks()).toEqual([{ cmd: "plugin:updater|check", args: { timeout: 12000 } }]);
+    expect(s.shown(s.view.notice)).toBe(notice);
+    expect(s.view.sheet).toBe("");
+  });
+
+  it("that finds an update opens its sheet, unless a sheet is open or the session is busy", async () => {
+    for (const [sheet, busy, opens] of [
+      ["", false, true],
+      ["edit", false, false],
+      ["", true, false],
+    ] as const) {
+      const s = await setUp();
+      s.answers["plugin:updater|check"] = () => Promise.resolve(release("2.0.0"));
+      s.view.sheet = sheet;
+      s.session.busy = busy;
+      await s.checkForUpdate(false);
+      expect(s.updates.pending?.version).toBe("2.0.0");
+      expect(s.view.sheet).toBe(opens ? "update" : sheet);
+    }
+  });
+
+  it("keeps the update shown while its sheet is open or it installs; otherwise the latest wins", async () => {
+    const s = await setUp();
+    let offered = release("2.0.0", 1);
+    s.answers["plugin:updater|check"] = () => Promise.resolve(offered);
+    await s.checkForUpdate(false);
+    offered = release("2.1.0", 2);
+    await s.checkForUpdate(true);
+    expect(s.updates.pending?.rid).toBe(1);
+    s.view.sheet = "";
+    await s.checkForUpdate(false);
+    expect(s.updates.pending?.rid).toBe(2);
+    s.answers["plugin:updater|check"] = () => Promise.resolve(null);
+    s.view.sheet = "";
+    await s.checkForUpdate(false);
+    expect(s.updates.pending?.rid).toBe(2);
+  });
+
+  it("does not open the sheet when the sample was entered while the check ran", async () => {
+    const s = await setUp();
+    s.answers["plugin:updater|check"] = () => {
+      s.session.sample = true;
+      return Promise.resolve(release("2.0.0", 1));
+    };
+    await s.checkForUpdate(false);
+    expect([s.view.sheet, s.updates.pending?.version]).toEqual(["", "2.0.0"]);
+  });
+
+  it("never asks the host in sample mode or outside the desktop program", async () => {
+    const sample = await setUp();
+    sample.session.sample = true;
+    await sample.checkForUpdate(true);
+    const browser = await setUp();
+    browser.state.desktop = false;
+    await browser.checkForUpdate(true);
+    expect([sample.calls, browser.calls]).toEqual([[], []]);
+    expect([sample.view.notice, browser.view.notice]).toEqual([null, null]);
+  });
+});
+
+describe("the checks that run by themselves", () => {
+  it("run at start and every six hours while `updates` is on, reading it at each tick", async () => {
+    const s = await setUp();
+    s.answers["plugin:updater|check"] = () => Promise.resolve(null);
+    s.prefs.updates = false;
+    const stop = s.startChecks();
+    expect(s.checks()).toHaveLength(0);
+    s.prefs.updates = true;
+    vi.advanceTimersByTime(s.checkEveryMs - 1);
+    expect(s.checks()).toHaveLength(0);
+    vi.advanceTimersByTime(1);
+    expect(s.checks()).toHaveLength(1);
+    s.prefs.updates = false;
+    vi.advanceTimersByTime(s.checkEveryMs);
+    expect(s.checks()).toHaveLength(1);
+    stop();
+    s.prefs.updates = true;
+    vi.advanceTimersByTime(s.checkEveryMs);
+    expect(s.checks()).toHaveLength(1);
+  });
+
+  it("with `updates` on, the start check runs at once", async () => {
+    const s = await setUp();
+    s.answers["plugin:updater|check"] = () => Promise.resolve(null);
+    s.prefs.updates = true;
+    s.startChecks()();
+    expect(s.checks()).toHaveLength(1);
+  });
+});
+
+describe("installing", () => {
+  it("installs the shown update under busy, then restarts", async () => {
+    const s = await setUp();
+    let finish!: (value: null) => void;
+    s.answers["plugin:updater|check"] = () => Promise.resolve(release("2.0.0", 7));
+    s.answers["plugin:updater|download_and_install"] = () => new Promise((resolve) => (finish = resolve));
+    s.answers["plugin:process|restart"] = () => new Promise(() => {});
+    await s.checkForUpdate(false);
+    const installing = s.installUpdate();
+    await vi.waitFor(() => expect(finish).toBeTypeOf("function"));
+    expect(s.session.busy).toBe(true);
+    finish(null);
+    await vi.waitFor(() => expect(s.calls.at(-1)?.cmd).toBe("plugin:process|restart"));
+    expect(s.calls.find((call) => call.cmd === "plugin:updater|download_and_install")?.args).toEqual({
+      rid: 7,
+      onEvent: "update-progress",
+    });
+    void installing;
+  });
+
+  it.each([
+    ["the download or the signature fails", "plugin:updater|download_and_install"],
+    ["the restart fails", "plugin:process|restart"],
+  ])("%s: the error stays in the sheet and busy clears", async (_, failing) => {
+    const s = await setUp();
+    s.answers["plugin:updater|check"] = () => Promise.resolve(release("2.0.0"));
+    s.answers["plugin:updater|download_and_install"] = () => Promise.resolve(null);
+    s.answers["plugin:process|restart"] = () => Promise.resolve(null);
+    s.answers[failing] = () => Promise.reject("the update's signature does not match the package");
+    await s.checkForUpdate(false);
+    await s.installUpdate();
+    expect(s.view.sheet).toBe("update");
+    expect(s.shown(s.view.error)).toBe("the update's signature does not match the package");
+    expect(s.view.notice).toBeNull();
+    expect(s.session.busy).toBe(false);
+  });
+});
