@@ -66,7 +66,9 @@ class Session {
   periodKeys = $derived(keysOf(view.day, this.anchor));
   dayEntry = $derived(namedEntry(this.records, "day", view.day));
   periodEntry = $derived(periodEntryOf(this.records, view.page, this.periodKeys));
-  #onDay = $derived(this.#derived.tasksByDate.get(view.day) ?? noTasks);
+  /** the active tasks with a date, by date */
+  tasksByDate = $derived(this.#derived.tasksByDate);
+  #onDay = $derived(this.tasksByDate.get(view.day) ?? noTasks);
   dayTasks = $derived(tasksOfDay(this.#onDay, view.day));
   dayPriorities = $derived(this.dayTasks.filter(isMain));
   dayOthers = $derived(this.dayTasks.filter((task) => !isMain(task)));

@@ -2,10 +2,10 @@
 // rather than on every visit, so the week strip, the week block and the right-hand column
 // draw from ready lists however large the journal is.
 import { session } from "../foundation/session.svelte";
-import { markedDates, movingTasks, promisesOf } from "./week";
+import { markedDates, movingTasks, promisesOf, weekDates } from "./week";
 
 class LongerView {
-  marked = $derived(markedDates(session.activeTasks, session.days));
+  marked = $derived(markedDates(session.tasksByDate, session.records, weekDates(session.periodKeys.week)));
   moving = $derived(movingTasks(session.activeTasks));
   promises = $derived(promisesOf(session.activeTasks));
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { newestFirst } from "../foundation/collections";
+import { newestFirst, tasksByDateOf } from "../foundation/collections";
 import { record } from "../day/fakeJournal";
 import { markedDates, movingTasks, prioritiesSum, promisesOf, weekDates, weekDays } from "./week";
 
@@ -31,19 +31,15 @@ describe("the week block", () => {
     ]);
   });
 
-  it("marks the days with a task, done or not, or a day entry, and no file not named by a date", () => {
+  it("marks the days with a task, done or not, or an active day entry, and no file not named by a date", () => {
     const tasks = [
       record("task", "a", { date: "2026-03-03", done: "yes" }),
       record("task", "b", { date: "2026-03-10" }),
       record("task", "c"),
     ];
-    const marked = markedDates(tasks, days);
-    expect(weekDates("2026-03-02").filter((date) => marked.has(date))).toEqual([
-      "2026-03-02",
-      "2026-03-03",
-      "2026-03-04",
-      "2026-03-08",
-    ]);
+    const archived = record("day", "2026-03-05", { archived: "yes" });
+    const marked = markedDates(tasksByDateOf(tasks), [...days, archived, ...tasks], weekDates("2026-03-02"));
+    expect([...marked]).toEqual(["2026-03-02", "2026-03-03", "2026-03-04", "2026-03-08"]);
   });
 
   it("keeps tasks moved twice from any week until they are done", () => {

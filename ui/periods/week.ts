@@ -1,7 +1,8 @@
 // The week block, the week strip and the promises: views over the journal for one Monday.
 import { addDays } from "../foundation/dates";
 import { isDatedDay } from "../foundation/collections";
-import { entryName, type EntryRecord } from "../foundation/entries";
+import { entryName, isActive, kindFolders, type EntryRecord } from "../foundation/entries";
+import { recordAt } from "../foundation/positions";
 import { count, isDone } from "../foundation/fields";
 import { isMovedTwice } from "../day/tasks/rules";
 
@@ -38,12 +39,20 @@ export function movingTasks(tasks: readonly EntryRecord[]): EntryRecord[] {
   return tasks.filter(isMovedTwice);
 }
 
-/** The dates that have a task (done or not) or a day entry, for the strip's marks. */
-export function markedDates(tasks: readonly EntryRecord[], days: readonly EntryRecord[]): Set<string> {
-  const marked = new Set<string>();
-  for (const task of tasks) if (task.date) marked.add(task.date);
-  for (const day of days) marked.add(entryName(day));
-  return marked;
+/**
+ * Which of the dates have an active task (done or not) or an active day entry, for the strip's
+ * marks; looked up by date, so a change anywhere in the journal costs seven lookups.
+ */
+export function markedDates(
+  tasksByDate: ReadonlyMap<string, readonly EntryRecord[]>,
+  records: readonly EntryRecord[],
+  dates: readonly string[],
+): Set<string> {
+  const hasDay = (date: string) => {
+    const day = recordAt(records, `${kindFolders.day}/${date}.md`);
+    return !!day && isActive(day);
+  };
+  return new Set(dates.filter((date) => tasksByDate.has(date) || hasDay(date)));
 }
 
 /** Unfinished tasks promised to someone, in journal order. */
