@@ -1,7 +1,7 @@
-// Icons for long lists as plain SVG markup. A Lucide component builds its SVG anew for every row
-// (two components, derived attributes, an element per shape); seventy-five task rows with three
-// icons each spend half of a page's drawing on that. Each icon is drawn once by its own
-// component and its markup reused.
+// Icons for long lists (task rows, entry rows) as plain SVG markup. A Lucide component builds
+// its SVG anew for every row (two components, derived attributes, an element per shape);
+// seventy-five task rows with three icons each spend half of a page's drawing on that. Each
+// icon is drawn once by its own component and its markup reused.
 import { mount, unmount, type Component } from "svelte";
 
 const built = new Map<Component, [string?, string?]>();
