@@ -10,7 +10,7 @@ import path from "node:path";
 import { execFileSync } from "node:child_process";
 import { artifacts, launch, makeHome, queueChoices } from "./lib/app.mjs";
 import { byText, controls } from "./lib/controls.mjs";
-import { ESCAPE } from "./lib/keys.mjs";
+import { ESCAPE, F1, chord } from "./lib/keys.mjs";
 import { until } from "./lib/journal.mjs";
 
 const built = process.env.LUMETH_BINARY ?? path.resolve(import.meta.dirname, "../build/lumeth-day");
@@ -192,6 +192,21 @@ test("with automatic checks off nothing is asked at start, and the settings link
     err: "command plugin:updater|install not found",
   });
   assert.ok(!served.requests.includes("/package"));
+});
+
+test("in the sample journal the update server is not asked, and the settings link is off", async () => {
+  offer("1.9.0", "", "");
+  const t = await start("updates-sample");
+  await t.s().waitFor("the check at start", () => manifestRequests() === 1);
+  await t.s().keys(chord(F1));
+  await t.s().waitFor("the tour", "return !!document.querySelector('dialog.course[open] .learn')");
+  await t.click(byText("Попробуйте в примере"));
+  await t.s().waitFor("the sample", "return !!document.querySelector('.workspace')");
+  await t.click("//button[@aria-label='Настройки']");
+  const link = `return document.evaluate(${JSON.stringify(byText("Проверить обновления…"))}, document, null, 9, null).singleNodeValue?.disabled`;
+  assert.equal(await t.s().waitFor("the settings sheet", link), true);
+  await sleep(1500);
+  assert.equal(manifestRequests(), 1);
 });
 
 test("a redirect is followed only to an address the rule allows", async () => {
