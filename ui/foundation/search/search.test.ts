@@ -1,3 +1,4 @@
+import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import type { EntryRecord, Kind } from "../entries";
 import { preview } from "./rows";
@@ -54,6 +55,27 @@ describe("searching key by key", () => {
         .slice(0, 100);
       expect(searchEntries(many, query)).toEqual(fresh);
     }
+  });
+
+  it("finds what a fresh search finds for any texts and any sequence of keys", () => {
+    const text = fc.string({ unit: fc.constantFrom("а", "б", "А", " "), maxLength: 6 });
+    fc.assert(
+      fc.property(
+        fc.array(text, { minLength: 150, maxLength: 400 }),
+        fc.array(text, { minLength: 1, maxLength: 8 }),
+        (titles, keys) => {
+          const journal = titles.map((title) => entry("note", { title }));
+          for (const typed of keys) {
+            const query = typed.trim().toLowerCase();
+            const fresh = query
+              ? journal.filter((record) => `${record.title} `.toLowerCase().includes(query)).slice(0, 100)
+              : [];
+            expect(searchEntries(journal, typed)).toEqual(fresh);
+          }
+        },
+      ),
+      { numRuns: 300 },
+    );
   });
 
   it("starts afresh when the records change", () => {

@@ -19,18 +19,24 @@ function searchText(record: EntryRecord): string {
   return text;
 }
 
-// The last search's full list of matches: a query that contains the previous one can only
-// match among those, so each key typed looks at fewer records.
-let last: { records: readonly EntryRecord[]; query: string; matches: EntryRecord[] } | undefined;
+// The last search: its matches among the records before `scanned`, where it stopped at the
+// 100th. A query that contains the previous one can only match among those matches and the
+// records not looked at yet, so each key typed looks at fewer records, and a common word
+// stops after its first hundred.
+let last: { records: readonly EntryRecord[]; query: string; matches: EntryRecord[]; scanned: number } | undefined;
 
-/** The records whose text holds the search text, archived ones included, in record order. */
+/** The first 100 records whose text holds the search text, archived ones included, in record order. */
 export function searchEntries(records: readonly EntryRecord[], search: string): EntryRecord[] {
   const query = search.trim().toLowerCase();
   if (!query) return [];
-  const pool = last && last.records === records && query.includes(last.query) ? last.matches : records;
-  const matches = pool.filter((record) => searchText(record).includes(query));
-  last = { records, query, matches };
-  return matches.length > searchLimit ? matches.slice(0, searchLimit) : matches;
+  const narrowing = last && last.records === records && query.includes(last.query);
+  const matches = narrowing ? last!.matches.filter((record) => searchText(record).includes(query)) : [];
+  let scanned = narrowing ? last!.scanned : 0;
+  for (; scanned < records.length && matches.length < searchLimit; scanned++) {
+    if (searchText(records[scanned]).includes(query)) matches.push(records[scanned]);
+  }
+  last = { records, query, matches, scanned };
+  return matches;
 }
 
 const preparedPerSlice = 2000;
