@@ -1,8 +1,8 @@
 import fc from "fast-check";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { EntryRecord, Kind } from "../entries";
 import { preview } from "./rows";
-import { searchEntries } from "./search";
+import { prepareSearch, searchEntries } from "./search";
 
 let count = 0;
 function entry(kind: Kind, fields: Record<string, string> = {}, body = ""): EntryRecord {
@@ -76,6 +76,21 @@ describe("searching key by key", () => {
       ),
       { numRuns: 300 },
     );
+  });
+
+  it("reads the texts prepared for the list in idle time, and never those of an earlier list", () => {
+    vi.useFakeTimers();
+    try {
+      const many = Array.from({ length: 4500 }, (_, i) => entry("note", { title: `запись ${i}` }));
+      prepareSearch(many);
+      vi.runAllTimers();
+      expect(searchEntries(many, "запись 4499")).toEqual([many[4499]]);
+      const edited = [...many.slice(0, -1), { ...many[4499], title: "другая" }];
+      expect(searchEntries(edited, "запись 4499")).toEqual([]);
+      expect(searchEntries(edited, "другая")).toEqual([edited[4499]]);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it("starts afresh when the records change", () => {
