@@ -89,6 +89,10 @@ async function walk(tag) {
   await sheet(`${tag} quick`, () => s().keys(chord(CTRL, "n")));
   await sheet(`${tag} search`, () => s().keys(chord(CTRL, "k")));
   await sheet(`${tag} settings`, () => s().keys(chord(CTRL, ",")));
+  await sheet(`${tag} about`, async () => {
+    await s().keys(chord(CTRL, ","));
+    await click("//dialog//div[contains(@class,'wrap')]/button[2]");
+  });
   await sheet(`${tag} evening`, () => s().keys(chord(CTRL, "\uE008", "e")));
   await sheet(`${tag} tour`, () => s().keys(chord(F1)));
   await sheet(`${tag} more`, () => click("//header/button[last()]"));
@@ -115,6 +119,10 @@ test("every page and sheet passes the audit in both themes and both languages", 
   await type("//main//input[@placeholder='Например, отправить макет до обеда']", "Отправить макет");
   await click(byText("Начать день"));
   await s().waitFor("the day plan", "return !!document.querySelector('main button.taskname')");
+  await s().keys(chord(CTRL, "n"));
+  await type("//dialog//input", "Купить марки");
+  await click("//dialog//button[@type='submit']");
+  await dialogClosed();
 
   for (const [lang, theme] of [
     ["ru", "light"],
@@ -125,6 +133,15 @@ test("every page and sheet passes the audit in both themes and both languages", 
     await setPrefs(lang, theme);
     await walk(`${lang} ${theme}`);
   }
+
+  await s().keys(chord(CTRL, "\uE008", "e"));
+  await type("//dialog//textarea", "A calm day");
+  await click("//dialog//button[@type='submit']");
+  await dialogClosed();
+  await s().waitFor("the closed day", "return document.querySelector('main').innerText.includes('A calm day')");
+  await check("closed en dark");
+  await setPrefs("ru", "light");
+  await check("closed ru light");
 
   const failing = [];
   for (const [name, violations] of findings) {
