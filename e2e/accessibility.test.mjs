@@ -68,9 +68,16 @@ async function sheet(name, open) {
 
 const nav = (n) => `//aside//nav/button[${n}]`;
 
+/** A page opened from the sidebar, which marks that control alone as the current page. */
 async function page(name, xpath) {
   await click(xpath);
   await s().waitFor(name, "return !!document.querySelector('main h1, main h2')");
+  const current = await s().execute(
+    `const marked = [...document.querySelectorAll("aside [aria-current=page]")];
+     return marked.length === 1 && marked[0] === document.evaluate(arguments[0], document, null, 9, null).singleNodeValue;`,
+    xpath,
+  );
+  assert.ok(current, `${name}: the sidebar marks its control alone as the current page`);
   await check(name);
 }
 

@@ -76,6 +76,8 @@ test("a day is lived with the keyboard alone", async () => {
   await press(ENTER);
   await fileOnDisk(root, `Дни/${today}.md`, (text) => text.endsWith("---\nDinner with family"));
 
+  // The notice's polite live region is in place before a notice is put into it.
+  assert.equal(await s().execute("return document.querySelectorAll('[role=status]').length"), 1);
   // A second task from the plan's field, then its star.
   const addField = await s().waitFor(
     "the add field",
@@ -85,6 +87,10 @@ test("a day is lived with the keyboard alone", async () => {
   await typeText("Call the bank");
   await press(ENTER);
   await s().waitFor("the new row", "return document.querySelector('main').innerText.includes('Call the bank')");
+  await s().waitFor(
+    "the notice in the live region",
+    "return document.querySelector('[role=status]').textContent.includes('Сохранено')",
+  );
   const task = () =>
     entryFiles(root, "Дела")
       .map((name) => read(path.join(root, "Дела", name)))
