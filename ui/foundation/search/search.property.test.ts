@@ -25,22 +25,25 @@ function reference(records: readonly EntryRecord[], search: string): EntryRecord
 
 describe("search as the user types", () => {
   it("answers for every query what a search from scratch would, whatever was typed before", () => {
-    const record = fc
-      .record({ title: words, $body: words, person: words })
-      .map((fields, index): EntryRecord => ({ ...fields, $kind: "note", $path: `Заметки/${index}.md`, $hash: null }));
+    const journal = fc
+      .array(fc.record({ title: words, $body: words, person: words }), { minLength: 120, maxLength: 260 })
+      .map((list) =>
+        list.map((fields, index): EntryRecord => ({
+          ...fields,
+          $kind: "note",
+          $path: `Заметки/${index}.md`,
+          $hash: null,
+        })),
+      );
     fc.assert(
-      fc.property(
-        fc.array(record, { minLength: 120, maxLength: 260 }),
-        fc.array(words, { minLength: 1, maxLength: 8 }),
-        (records, typed) => {
-          // Each query grows, shrinks or changes the last, as keys typed and erased do.
-          let query = "";
-          for (const part of typed) {
-            query = part.length % 2 ? query + part : part;
-            expect(searchEntries(records, query)).toEqual(reference(records, query));
-          }
-        },
-      ),
+      fc.property(journal, fc.array(words, { minLength: 1, maxLength: 8 }), (records, typed) => {
+        // Each query grows, shrinks or changes the last, as keys typed and erased do.
+        let query = "";
+        for (const part of typed) {
+          query = part.length % 2 ? query + part : part;
+          expect(searchEntries(records, query)).toEqual(reference(records, query));
+        }
+      }),
       { numRuns: 300 },
     );
   });
