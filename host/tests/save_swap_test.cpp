@@ -1,17 +1,17 @@
 // The moment of replacing an entry, when another program changes it in between and the swap
 // back then fails. The kernel gives no way to make the second of two renames fail on demand,
 // so this file puts its own renameat2 in front of the C library's: it passes every call
-// through except those a test scripts.
+// through except those a test scripts, through the recorder's hook in front of renameat2.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <functional>
 
 #include "disk_snapshot.hpp"
+#include "fs_recorder.hpp"
 #include "open_root.hpp"
 #include "save.hpp"
 #include "temp_folder.hpp"
@@ -22,21 +22,6 @@ namespace {
 // errno set to make the call fail, or 0 to let it through.
 std::function<int(int exchange)> before_exchange;
 int exchanges = 0;
-
-int real_renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
-  return static_cast<int>(syscall(SYS_renameat2, from_dir, from, to_dir, to, flags));
-}
-
-}  // namespace
-
-extern "C" int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
-  if (before_exchange && (flags & RENAME_EXCHANGE)) {
-    if (before_exchange(++exchanges) != 0) return -1;
-  }
-  return real_renameat2(from_dir, from, to_dir, to, flags);
-}
-
-namespace {
 
 namespace fs = std::filesystem;
 using vault::File;
@@ -53,8 +38,14 @@ struct SaveSwap : ::testing::Test {
   void SetUp() override {
     journal.put("Дни/a.md", old_text);
     exchanges = 0;
+    recorder::before_rename() = [](unsigned flags) {
+      return before_exchange && (flags & RENAME_EXCHANGE) ? before_exchange(++exchanges) : 0;
+    };
   }
-  void TearDown() override { before_exchange = nullptr; }
+  void TearDown() override {
+    before_exchange = nullptr;
+    recorder::before_rename() = nullptr;
+  }
 
   std::string save() {
     const auto result = vault::write(OpenRoot(journal.root), {{"Дни/a.md", ours, vault::hash(old_text)}});
