@@ -105,6 +105,21 @@ async function walk(tag) {
   await sheet(`${tag} more`, () => click("//header/button[last()]"));
   await sheet(`${tag} taskmenu`, () => click("//main//div[contains(@class,'task')]//button[last()]"));
   await sheet(`${tag} edit`, () => click("//main//button[contains(@class,'taskname')]"));
+  if (tag !== "ru light") return;
+  // Reached by their Russian names, so in one language only.
+  await sheet(`${tag} minute`, async () => {
+    await s().keys(chord(F1));
+    await click(byText("Пример за минуту"));
+  });
+  await click(nav(3));
+  await sheet(`${tag} weekly`, () => click(byText("Обзор недели · 30 минут")));
+  await click(nav(1));
+  await click("//main//div[contains(@class,'task')]//button[last()]");
+  await click("//dialog//button[normalize-space(.)='Фокус']");
+  await s().waitFor("the focus view", "return !!document.querySelector('section.focus')");
+  await check(`${tag} focus`);
+  await s().keys(chord(ESCAPE));
+  await s().waitFor("Today again", "return !!document.querySelector('.workspace main')");
 }
 
 before(async () => {
