@@ -6,14 +6,12 @@
 // Usage: node bench/inbox_bench.mjs [ENTRIES...]   (default 50000; runs $LUMETH_BINARY,
 // default build/lumeth-day, $LUMETH_INBOX_RUNS repetitions per journal, default 5, and fills
 // each journal with $LUMETH_GENERATE, default build/bench/lumeth_generate)
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { launch, makeHome, queueChoices, repo } from "../e2e/lib/app.mjs";
-import { measure, prepare } from "./window/page.mjs";
-import { stopOwnChildren } from "./window/processes.mjs";
-import { byText, click, clickElement, element, type } from "./window/ui.mjs";
-import { poll, sleep, within } from "./window/wait.mjs";
+import { repo } from "../e2e/lib/app.mjs";
+import { againstFloor, field, printTable, progress, settleMs, timedClick } from "./window/floored.mjs";
+import { byText, click, type } from "./window/ui.mjs";
+import { poll, sleep } from "./window/wait.mjs";
 
 const sizes = process.argv.length > 2 ? process.argv.slice(2).map(Number) : [50000];
 if (sizes.some((size) => !Number.isInteger(size) || size < 10000))
@@ -23,14 +21,11 @@ if (!Number.isInteger(runs) || runs < 1) throw new Error("LUMETH_INBOX_RUNS is a
 const generator = process.env.LUMETH_GENERATE ?? path.join(repo, "build/bench/lumeth_generate");
 const inboxSize = 5000;
 const todayTasks = 6;
-const settleMs = 1000; // lets a save's own change event and the garbage collector pass
-const progress = (text) => process.stderr.write(`${text}\n`);
 
 const pad = (n) => String(n).padStart(2, "0");
 const now = new Date();
 const today = `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
 
-const field = (text, name) => new RegExp(`^${name}: "?([^"\\n]*)"?$`, "m").exec(text)?.[1] ?? "";
 const withoutField = (text, name) => text.replace(new RegExp(`^${name}: [^\\n]*\\n`, "m"), "");
 const withField = (text, name, value) =>
   withoutField(text, name).replace("lumethday: 1\n", `lumethday: 1\n${name}: ${JSON.stringify(value)}\n`);
@@ -89,38 +84,10 @@ function shape(root) {
   ];
 }
 
-function floorJournal(root, files, target) {
-  for (const file of files) {
-    const to = path.join(target, path.relative(root, file));
-    fs.mkdirSync(path.dirname(to), { recursive: true });
-    fs.copyFileSync(file, to);
-  }
-}
-
 const rows = "document.querySelectorAll('main .task').length";
 const boxTitle = "document.querySelector('main .box .wide')?.textContent";
 const mainHas = (text) => `document.querySelector('main')?.innerText.includes(${JSON.stringify(text)})`;
 const written = `window.__bench.calls.some((c) => c.cmd === "write" && c.replied !== null && c.sent >= window.__bench.run.start)`;
-
-async function openJournal(app, root, timeout) {
-  if (app.session && (await app.session.execute("return !!document.querySelector('.workspace')"))) {
-    const closed = await app.session.invoke("choose", { mode: "close" });
-    if (closed.err) throw new Error(`closing the journal: ${closed.err}`);
-  }
-  const session = await within("the program's restart", app.restart(), 60000);
-  await poll("the welcome screen", () => session.execute("return !!document.querySelector('.welcome h1')"));
-  await prepare(session);
-  queueChoices(app.home, root);
-  await click(session, byText("Открыть свой дневник…"));
-  await poll("the workspace", () => session.execute("return !!document.querySelector('.workspace')"), timeout);
-  await sleep(settleMs);
-  return session;
-}
-
-async function timedClick(session, what, xpath, condition) {
-  const target = await element(session, xpath);
-  return measure(session, what, { kind: "click", condition, trigger: () => clickElement(session, target) });
-}
 
 /** One repetition on the open journal: {open, process, evening} in ms from the click to the frame. */
 async function repetition(session) {
@@ -168,76 +135,30 @@ async function repetition(session) {
   return measured;
 }
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-const number = (value) => (Math.abs(value) >= 100 ? value.toFixed(0) : value.toFixed(1));
-const columns = (label, ...cells) =>
-  `  ${label.padEnd(50)}${cells.map((cell, i) => String(cell).padStart([9, 8, 8, 9, 8][i])).join("")}`;
-
 function printSize(entries, files, measured, floor) {
-  const out = [
-    "",
+  const title =
     `${entries} entries, ${inboxSize} of them Inbox items, today with ${todayTasks} tasks; ${runs} repetitions ` +
-      `after a warm-up; floor: a journal of the ${files} files those pages show`,
-    columns("ms (the page's clock counts whole milliseconds)", "median", "min", "max", "floor", "ratio"),
-  ];
+    `after a warm-up; floor: a journal of the ${files} files those pages show`;
   const actions = [
     ["open: click on Входящие → Inbox page painted", "open"],
     ["process: click on Отпустить → next item and write", "process"],
     ["evening: click on Завершить день → closed day", "evening"],
   ];
-  for (const [label, key] of actions) {
-    const values = measured.map((r) => r[key]);
-    const floors = floor.map((r) => r[key]);
-    const cells = [median(values), Math.min(...values), Math.max(...values), median(floors)].map(number);
-    out.push(columns(label, ...cells, (median(values) / median(floors)).toFixed(2)));
-  }
-  console.log(out.join("\n"));
+  printTable(title, actions, measured, floor);
 }
 
-async function measureSize(entries) {
-  const home = makeHome(`inbox-${entries}`);
-  try {
-    const root = path.join(home.journals, "journal");
-    progress(`${entries} entries: generating the journal`);
-    execFileSync(generator, [root, String(entries)]);
-    const files = shape(root);
-    const floorRoot = path.join(home.journals, "floor");
-    floorJournal(root, files, floorRoot);
-    const app = await within("the program's first start", launch(home), 60000);
-    try {
-      const results = {};
-      for (const [name, folder] of [
-        ["floor", floorRoot],
-        ["journal", root],
-      ]) {
-        const session = await openJournal(app, folder, 30000 + entries * 3);
-        results[name] = [];
-        // The first repetition warms the page's code for this journal and is not counted.
-        for (let run = 0; run <= runs; run++) {
-          progress(`${entries} entries, ${name}: repetition ${run} of ${runs}${run ? "" : " (warm-up)"}`);
-          const measured = await repetition(session);
-          if (run) results[name].push(measured);
-        }
-      }
-      printSize(entries, files.length, results.journal, results.floor);
-    } finally {
-      await within("the program's exit", app.quit(), 20000).catch(() => {});
-    }
-  } finally {
-    await stopOwnChildren();
-    fs.rmSync(home.dir, { recursive: true, force: true });
-  }
-}
-
-for (const signal of ["SIGINT", "SIGTERM"]) {
-  process.on(signal, () => void stopOwnChildren().finally(() => process.exit(130)));
-}
 console.log(
   `Inbox and evening benchmark: ${process.env.LUMETH_BINARY ?? "build/lumeth-day"} under Xvfb through WebKitWebDriver; ` +
     "ms from the click to the painted frame",
 );
-for (const entries of sizes) await measureSize(entries);
+for (const entries of sizes) {
+  await againstFloor({
+    tag: "inbox",
+    entries,
+    generator,
+    runs,
+    pick: (root) => ({ files: shape(root) }),
+    repetition: (session) => repetition(session),
+    print: ({ files }, journal, floor) => printSize(entries, files.length, journal, floor),
+  });
+}

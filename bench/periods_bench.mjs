@@ -7,14 +7,13 @@
 // Usage: node bench/periods_bench.mjs [ENTRIES...]   (default 50000; runs $LUMETH_BINARY,
 // default build/lumeth-day, $LUMETH_PERIODS_RUNS repetitions per journal, default 5, and fills
 // each journal with $LUMETH_GENERATE, default build/bench/lumeth_generate)
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { launch, makeHome, queueChoices, repo } from "../e2e/lib/app.mjs";
-import { measure, prepare } from "./window/page.mjs";
-import { stopOwnChildren } from "./window/processes.mjs";
-import { byText, click, clickElement, element, listAllPages, sidebarButton, type } from "./window/ui.mjs";
-import { poll, sleep, within } from "./window/wait.mjs";
+import { repo } from "../e2e/lib/app.mjs";
+import { againstFloor, field, printTable, progress, settleMs, timedClick as clicked } from "./window/floored.mjs";
+import { measure } from "./window/page.mjs";
+import { click, listAllPages, sidebarButton, type } from "./window/ui.mjs";
+import { poll, sleep } from "./window/wait.mjs";
 
 const sizes = process.argv.length > 2 ? process.argv.slice(2).map(Number) : [50000];
 if (sizes.some((size) => !Number.isInteger(size) || size < 1000))
@@ -22,15 +21,11 @@ if (sizes.some((size) => !Number.isInteger(size) || size < 1000))
 const runs = Number(process.env.LUMETH_PERIODS_RUNS ?? 5);
 if (!Number.isInteger(runs) || runs < 1) throw new Error("LUMETH_PERIODS_RUNS is a whole number of runs, at least 1");
 const generator = process.env.LUMETH_GENERATE ?? path.join(repo, "build/bench/lumeth_generate");
-const settleMs = 1000; // lets the garbage collector pass between actions
-const progress = (text) => process.stderr.write(`${text}\n`);
 
 // The generated journal's last days: the day in view is a Wednesday of its last full week.
 const day = "2026-02-25";
 const monday = "2026-02-23";
 const before = "2026-02-16";
-
-const field = (text, name) => new RegExp(`^${name}: "?([^"\\n]*)"?$`, "m").exec(text)?.[1] ?? "";
 
 function entriesOf(root, folder) {
   const dir = path.join(root, folder);
@@ -97,36 +92,11 @@ function shown(root) {
 }
 
 /** A journal holding only the given files, in their folders. */
-function floorJournal(root, files, target) {
-  for (const file of files) {
-    const to = path.join(target, path.relative(root, file));
-    fs.mkdirSync(path.dirname(to), { recursive: true });
-    fs.copyFileSync(file, to);
-  }
-}
-
-async function openJournal(app, root, timeout) {
-  if (app.session && (await app.session.execute("return !!document.querySelector('.workspace')"))) {
-    const closed = await app.session.invoke("choose", { mode: "close" });
-    if (closed.err) throw new Error(`closing the journal: ${closed.err}`);
-  }
-  const session = await within("the program's restart", app.restart(), 60000);
-  await poll("the welcome screen", () => session.execute("return !!document.querySelector('.welcome h1')"));
-  await prepare(session);
-  queueChoices(app.home, root);
-  await click(session, byText("Открыть свой дневник…"));
-  await poll("the workspace", () => session.execute("return !!document.querySelector('.workspace')"), timeout);
-  await listAllPages(session);
-  await sleep(settleMs);
-  return session;
-}
-
 const heading = (text) => `document.querySelector('main h1')?.textContent === ${JSON.stringify(text)}`;
 const strips = "document.querySelectorAll('.week button').length";
 
 async function timedClick(session, what, xpath, condition) {
-  const target = await element(session, xpath);
-  const run = await measure(session, what, { kind: "click", condition, trigger: () => clickElement(session, target) });
+  const run = await clicked(session, what, xpath, condition);
   await sleep(settleMs);
   return run.painted - run.start;
 }
@@ -186,23 +156,11 @@ async function repetition(session, keys) {
   return measured;
 }
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-const number = (value) => (Math.abs(value) >= 100 ? value.toFixed(0) : value.toFixed(1));
-const columns = (label, ...cells) =>
-  `  ${label.padEnd(50)}${cells.map((cell, i) => String(cell).padStart([9, 8, 8, 9, 8][i])).join("")}`;
-
 function printSize(entries, keys, measured, floor) {
-  const out = [
-    "",
+  const title =
     `${entries} entries; day in view ${day}: ${keys.days} days in its week, ${keys.moving} tasks moved twice, ` +
-      `${keys.projects} active projects; ${runs} repetitions after a warm-up; floor: a journal of the ` +
-      `${keys.files.length} files those pages show`,
-    columns("ms (the page's clock counts whole milliseconds)", "median", "min", "max", "floor", "ratio"),
-  ];
+    `${keys.projects} active projects; ${runs} repetitions after a warm-up; floor: a journal of the ` +
+    `${keys.files.length} files those pages show`;
   const actions = [
     ["week: click on «Неделя» → week page painted", "week"],
     ["earlier: click on the chevron → week before painted", "earlier"],
@@ -211,55 +169,24 @@ function printSize(entries, keys, measured, floor) {
     ["projects: click on «Проекты» → list painted", "projects"],
     ["rail: window widened → right-hand column painted", "rail"],
   ];
-  for (const [label, key] of actions) {
-    const values = measured.map((r) => r[key]);
-    const floors = floor.map((r) => r[key]);
-    const cells = [median(values), Math.min(...values), Math.max(...values), median(floors)].map(number);
-    out.push(columns(label, ...cells, (median(values) / Math.max(median(floors), 1)).toFixed(2)));
-  }
-  console.log(out.join("\n"));
+  printTable(title, actions, measured, floor);
 }
 
-async function measureSize(entries) {
-  const home = makeHome(`periods-${entries}`);
-  try {
-    const root = path.join(home.journals, "journal");
-    progress(`${entries} entries: generating the journal`);
-    execFileSync(generator, [root, String(entries)]);
-    const keys = shown(root);
-    const floorRoot = path.join(home.journals, "floor");
-    floorJournal(root, keys.files, floorRoot);
-    const app = await within("the program's first start", launch(home), 60000);
-    try {
-      const results = {};
-      for (const [name, folder] of [
-        ["floor", floorRoot],
-        ["journal", root],
-      ]) {
-        const session = await openJournal(app, folder, 30000 + entries * 3);
-        results[name] = [];
-        // The first repetition warms the page's code for this journal and is not counted.
-        for (let run = 0; run <= runs; run++) {
-          progress(`${entries} entries, ${name}: repetition ${run} of ${runs}${run ? "" : " (warm-up)"}`);
-          const measured = await repetition(session, keys);
-          if (run) results[name].push(measured);
-        }
-      }
-      printSize(entries, keys, results.journal, results.floor);
-    } finally {
-      await within("the program's exit", app.quit(), 20000).catch(() => {});
-    }
-  } finally {
-    await stopOwnChildren();
-    fs.rmSync(home.dir, { recursive: true, force: true });
-  }
-}
-
-for (const signal of ["SIGINT", "SIGTERM"]) {
-  process.on(signal, () => void stopOwnChildren().finally(() => process.exit(130)));
-}
 console.log(
   `Periods benchmark: ${process.env.LUMETH_BINARY ?? "build/lumeth-day"} under Xvfb through WebKitWebDriver; ` +
     "ms from the click to the painted frame",
 );
-for (const entries of sizes) await measureSize(entries);
+for (const entries of sizes) {
+  await againstFloor({
+    tag: "periods",
+    entries,
+    generator,
+    runs,
+    pick: shown,
+    repetition: async (session, keys) => {
+      await listAllPages(session);
+      return repetition(session, keys);
+    },
+    print: (keys, journal, floor) => printSize(entries, keys, journal, floor),
+  });
+}

@@ -7,14 +7,12 @@
 // Usage: node bench/today_bench.mjs [ENTRIES...]   (default 50000; runs $LUMETH_BINARY,
 // default build/lumeth-day, $LUMETH_TODAY_RUNS repetitions per journal, default 5, and fills
 // each journal with $LUMETH_GENERATE, default build/bench/lumeth_generate)
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { launch, makeHome, queueChoices, repo } from "../e2e/lib/app.mjs";
-import { measure, prepare } from "./window/page.mjs";
-import { stopOwnChildren } from "./window/processes.mjs";
-import { byText, click, clickElement, element, type } from "./window/ui.mjs";
-import { poll, sleep, within } from "./window/wait.mjs";
+import { repo } from "../e2e/lib/app.mjs";
+import { againstFloor, field, printTable, progress, settleMs, timedClick } from "./window/floored.mjs";
+import { byText, click, type } from "./window/ui.mjs";
+import { poll, sleep } from "./window/wait.mjs";
 
 const sizes = process.argv.length > 2 ? process.argv.slice(2).map(Number) : [50000];
 if (sizes.some((size) => !Number.isInteger(size) || size < 100))
@@ -22,10 +20,6 @@ if (sizes.some((size) => !Number.isInteger(size) || size < 100))
 const runs = Number(process.env.LUMETH_TODAY_RUNS ?? 5);
 if (!Number.isInteger(runs) || runs < 1) throw new Error("LUMETH_TODAY_RUNS is a whole number of runs, at least 1");
 const generator = process.env.LUMETH_GENERATE ?? path.join(repo, "build/bench/lumeth_generate");
-const settleMs = 1000; // lets a save's own change event and the garbage collector pass
-const progress = (text) => process.stderr.write(`${text}\n`);
-
-const field = (text, name) => new RegExp(`^${name}: "?([^"\\n]*)"?$`, "m").exec(text)?.[1] ?? "";
 
 function entriesOf(root, folder) {
   const dir = path.join(root, folder);
@@ -67,37 +61,9 @@ function chooseDay(root) {
 }
 
 /** A journal holding only the given files, in their folders. */
-function floorJournal(root, files, target) {
-  for (const file of files) {
-    const to = path.join(target, path.relative(root, file));
-    fs.mkdirSync(path.dirname(to), { recursive: true });
-    fs.copyFileSync(file, to);
-  }
-}
-
 const rows = "document.querySelectorAll('main .task').length";
 const stars = "document.querySelectorAll('main .task button.gold').length";
 const written = `window.__bench.calls.some((c) => c.cmd === "write" && c.replied !== null && c.sent >= window.__bench.run.start)`;
-
-async function openJournal(app, root, timeout) {
-  if (app.session && (await app.session.execute("return !!document.querySelector('.workspace')"))) {
-    const closed = await app.session.invoke("choose", { mode: "close" });
-    if (closed.err) throw new Error(`closing the journal: ${closed.err}`);
-  }
-  const session = await within("the program's restart", app.restart(), 60000);
-  await poll("the welcome screen", () => session.execute("return !!document.querySelector('.welcome h1')"));
-  await prepare(session);
-  queueChoices(app.home, root);
-  await click(session, byText("Открыть свой дневник…"));
-  await poll("the workspace", () => session.execute("return !!document.querySelector('.workspace')"), timeout);
-  await sleep(settleMs);
-  return session;
-}
-
-async function timedClick(session, what, xpath, condition) {
-  const target = await element(session, xpath);
-  return measure(session, what, { kind: "click", condition, trigger: () => clickElement(session, target) });
-}
 
 /** The focus view opened from the day plan and minimized: {focus, minimize}; the timer is then stopped. */
 async function focusAndBack(session, day) {
@@ -184,22 +150,10 @@ async function repetition(session, day) {
   return measured;
 }
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-const number = (value) => (Math.abs(value) >= 100 ? value.toFixed(0) : value.toFixed(1));
-const columns = (label, ...cells) =>
-  `  ${label.padEnd(46)}${cells.map((cell, i) => String(cell).padStart([9, 8, 8, 9, 8][i])).join("")}`;
-
 function printSize(entries, day, measured, floor) {
-  const out = [
-    "",
+  const title =
     `${entries} entries; ${day.date}: ${day.tasks} tasks (${day.mains} starred), ${day.next}: ${day.nextTasks}; ` +
-      `${runs} repetitions after a warm-up; floor: a journal of the ${day.files.length} files those pages show`,
-    columns("ms (the page's clock counts whole milliseconds)", "median", "min", "max", "floor", "ratio"),
-  ];
+    `${runs} repetitions after a warm-up; floor: a journal of the ${day.files.length} files those pages show`;
   const actions = [
     ["draw: click on the day in search → Today painted", "draw"],
     ["focus: click on the plan's Фокус → view painted", "focus"],
@@ -207,55 +161,21 @@ function printSize(entries, day, measured, floor) {
     ["star: click on a task's star → row and write", "star"],
     ["forward: click on the next-day chevron → painted", "forward"],
   ];
-  for (const [label, key] of actions) {
-    const values = measured.map((r) => r[key]);
-    const floors = floor.map((r) => r[key]);
-    const cells = [median(values), Math.min(...values), Math.max(...values), median(floors)].map(number);
-    out.push(columns(label, ...cells, (median(values) / median(floors)).toFixed(2)));
-  }
-  console.log(out.join("\n"));
+  printTable(title, actions, measured, floor);
 }
 
-async function measureSize(entries) {
-  const home = makeHome(`today-${entries}`);
-  try {
-    const root = path.join(home.journals, "journal");
-    progress(`${entries} entries: generating the journal`);
-    execFileSync(generator, [root, String(entries)]);
-    const day = chooseDay(root);
-    const floorRoot = path.join(home.journals, "floor");
-    floorJournal(root, day.files, floorRoot);
-    const app = await within("the program's first start", launch(home), 60000);
-    try {
-      const results = {};
-      for (const [name, folder] of [
-        ["floor", floorRoot],
-        ["journal", root],
-      ]) {
-        const session = await openJournal(app, folder, 30000 + entries * 3);
-        results[name] = [];
-        // The first repetition warms the page's code for this journal and is not counted.
-        for (let run = 0; run <= runs; run++) {
-          progress(`${entries} entries, ${name}: repetition ${run} of ${runs}${run ? "" : " (warm-up)"}`);
-          const measured = await repetition(session, day);
-          if (run) results[name].push(measured);
-        }
-      }
-      printSize(entries, day, results.journal, results.floor);
-    } finally {
-      await within("the program's exit", app.quit(), 20000).catch(() => {});
-    }
-  } finally {
-    await stopOwnChildren();
-    fs.rmSync(home.dir, { recursive: true, force: true });
-  }
-}
-
-for (const signal of ["SIGINT", "SIGTERM"]) {
-  process.on(signal, () => void stopOwnChildren().finally(() => process.exit(130)));
-}
 console.log(
   `Today benchmark: ${process.env.LUMETH_BINARY ?? "build/lumeth-day"} under Xvfb through WebKitWebDriver; ` +
     "ms from the click to the painted frame",
 );
-for (const entries of sizes) await measureSize(entries);
+for (const entries of sizes) {
+  await againstFloor({
+    tag: "today",
+    entries,
+    generator,
+    runs,
+    pick: chooseDay,
+    repetition,
+    print: (day, journal, floor) => printSize(entries, day, journal, floor),
+  });
+}
