@@ -10,7 +10,8 @@ import { createHash } from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import { activeByKind, inboxOf, newestFirst, tasksOfDay } from "../ui/foundation/collections";
-import { kindFolders, parseFiles, type EntryRecord, type File, type Kind } from "../ui/foundation/entries";
+import { kindFolders, type EntryRecord, type File, type Kind } from "../ui/foundation/entries";
+import { listedOf, presentOf } from "../ui/foundation/listed";
 import { session } from "../ui/foundation/session.svelte";
 import { view } from "../ui/foundation/view.svelte";
 
@@ -87,7 +88,7 @@ interface Run {
 function run(payload: string): Run {
   (globalThis as { gc?: () => void }).gc?.();
   const [files, floor] = timed(() => JSON.parse(payload) as File[]);
-  const [{ records }, parse] = timed(() => parseFiles(files));
+  const [records, parse] = timed(() => presentOf(listedOf("", 0, files, [])));
   const [, derive] = timed(() => {
     session.records = records;
     return readDerived();

@@ -120,6 +120,8 @@ Answer open_folder(Host& host, const fs::path& chosen) {
 
   std::string session = "{\"files\":";
   session += *files;
+  session += ",\"listing\":";
+  session += std::to_string(journal.cache->listed);
   session += ",\"path\":";
   append_json_string(session, root.string());
   session += ",\"token\":";
@@ -176,8 +178,10 @@ Answer select_folder(Host& host, std::string_view mode) {
   return fail("mode");
 }
 
-Answer load(Host& host, const std::string& token) {
-  return host.journal.db<std::string>(token, [](const vault::Root& root) -> Answer { return vault::listing(root); });
+Answer load(Host& host, const std::string& token, std::optional<std::uint64_t> since) {
+  return host.journal.db<std::string>(token, [since](const vault::Root& root) -> Answer {
+    return since ? vault::listing_since(root, *since) : vault::listing(root);
+  });
 }
 
 Answer changed(Host& host, const std::string& token, const std::vector<std::string>& paths) {

@@ -43,7 +43,8 @@ struct Host {
 };
 
 Answer select_folder(Host& host, std::string_view mode);  // "choose"
-Answer load(Host& host, const std::string& token);
+// With `since`, the listing as a difference from that earlier listing of the opening.
+Answer load(Host& host, const std::string& token, std::optional<std::uint64_t> since = std::nullopt);
 Answer changed(Host& host, const std::string& token, const std::vector<std::string>& paths);
 Answer write(Host& host, const std::string& token, const std::vector<vault::File>& files);
 Answer history(Host& host, const std::string& token, const std::string& id);

@@ -52,6 +52,16 @@ struct Args {
       return fail(arg_error(command, key, "expected an unsigned integer"));
     return (*value)->get<std::uint64_t>();
   }
+  // Absent or null: none.
+  Result<std::optional<std::uint64_t>> optional_unsigned(std::string_view key) const {
+    if (object.is_object()) {
+      auto it = object.find(key);
+      if (it == object.end() || it->is_null()) return std::optional<std::uint64_t>{};
+    }
+    auto value = unsigned_integer(key);
+    if (!value) return fail(value.error());
+    return std::optional<std::uint64_t>{*value};
+  }
   Result<std::vector<std::string>> strings(std::string_view key) const {
     auto value = get(key);
     if (!value) return fail(value.error());
@@ -101,7 +111,8 @@ const std::array<Command, 8> commands = {{
     {"load", true,
      [](Host& h, const json& a) {
        Args in{"load", a};
-       return with(all(in.string("token")), [&](const std::string& token) { return load(h, token); });
+       return with(all(in.string("token"), in.optional_unsigned("since")),
+                   [&](const std::string& token, std::optional<std::uint64_t> since) { return load(h, token, since); });
      }},
     {"changed", true,
      [](Host& h, const json& a) {

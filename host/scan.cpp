@@ -70,7 +70,7 @@ Result<void> list_folder(const Root& root, std::string_view folder, Listing& lis
 
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-// One listed file: read afresh, or found unchanged in the cache.
+// One listed file: read afresh, or found unchanged since the listing the cache describes.
 struct Outcome {
   Result<File> file = fail("");
   std::optional<struct stat> keep;  // metadata to remember the file by, when it has settled
@@ -96,9 +96,9 @@ Outcome read_one(const Listing& listing, const Job& job, const ScanCache::Seen* 
   return outcome;
 }
 
-// Lists the journal and reads what the cache does not hold unchanged. The first failure in
-// listing order, if any, is the answer.
-Result<std::vector<Outcome>> collect(const Root& root, ScanCache* cache) {
+// Lists the journal and reads every file, except those `unchanged` holds as they were. The
+// first failure in listing order, if any, is the answer.
+Result<std::vector<Outcome>> collect(const Root& root, const ScanCache* unchanged) {
   Listing listing;
   for (const auto folder : entry_folders) {
     if (auto listed = list_folder(root, folder, listing); !listed) {
@@ -111,13 +111,13 @@ Result<std::vector<Outcome>> collect(const Root& root, ScanCache* cache) {
   std::atomic<std::size_t> next = 0;
   auto work = [&] {
     for (std::size_t i; (i = next++) < listing.jobs.size();) {
-      const Job& job = listing.jobs[i];
+      Job& job = listing.jobs[i];
       const ScanCache::Seen* seen = nullptr;
-      if (cache) {
-        if (auto found = cache->seen.find(job.rel); found != cache->seen.end()) seen = &found->second;
+      if (unchanged) {
+        if (auto found = unchanged->seen.find(job.rel); found != unchanged->seen.end()) seen = &found->second;
       }
       outcomes[i] = read_one(listing, job, seen, started);
-      if (outcomes[i].hit) outcomes[i].file->path = job.rel;
+      if (outcomes[i].hit) outcomes[i].file->path = std::move(job.rel);
     }
   };
   const unsigned wanted = static_cast<unsigned>(listing.jobs.size() / files_per_thread);
@@ -133,6 +133,31 @@ Result<std::vector<Outcome>> collect(const Root& root, ScanCache* cache) {
   return outcomes;
 }
 
+// Ids are unique within the process, so an id from another opening never matches.
+std::atomic<std::uint64_t> last_listing = 0;
+
+// Makes these outcomes the listing `id` that the cache describes.
+void remember(ScanCache& cache, const std::vector<Outcome>& outcomes, std::uint64_t id) {
+  std::unordered_map<std::string, ScanCache::Seen> seen;
+  seen.reserve(outcomes.size());
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    const Outcome& outcome = outcomes[i];
+    if (!outcome.keep) continue;
+    const struct stat& info = *outcome.keep;
+    seen.emplace(outcome.file->path, ScanCache::Seen{info.st_ino, info.st_size, info.st_mtim, info.st_ctim, i});
+  }
+  cache.seen = std::move(seen);
+  cache.listed = id;
+}
+
+// A listing starts from nothing once the watcher has lost events.
+void drop_if_stale(ScanCache* cache) {
+  if (cache && cache->stale.exchange(false)) {
+    cache->seen.clear();
+    cache->listed = 0;
+  }
+}
+
 }  // namespace
 
 Result<std::vector<File>> scan(const Root& root) {
@@ -145,38 +170,76 @@ Result<std::vector<File>> scan(const Root& root) {
 }
 
 Result<std::string> listing(const Root& root) {
-  ScanCache* cache = root.cache;
-  if (cache && cache->stale.exchange(false)) cache->seen.clear();
-  auto outcomes = collect(root, cache);
+  drop_if_stale(root.cache);
+  auto outcomes = collect(root, nullptr);
   if (!outcomes) return fail(std::move(outcomes.error()));
   std::size_t size = 2;
-  for (const auto& outcome : *outcomes) {
-    size += outcome.hit ? outcome.hit->record.size() + 1 : outcome.file->text.size() + outcome.file->path.size() + 100;
-  }
+  for (const auto& outcome : *outcomes) size += outcome.file->text.size() + outcome.file->path.size() + 100;
   std::string text;
   text.reserve(size);
   text += '[';
-  std::unordered_map<std::string, ScanCache::Seen> seen;
-  if (cache) seen.reserve(outcomes->size());
   for (std::size_t i = 0; i < outcomes->size(); ++i) {
-    Outcome& outcome = (*outcomes)[i];
     if (i > 0) text += ',';
-    if (outcome.hit) {
-      text += outcome.hit->record;
-      // What was found unchanged moves over as it is.
-      seen.insert(cache->seen.extract(outcome.file->path));
-      continue;
-    }
-    const std::size_t start = text.size();
-    host::append_file(text, *outcome.file);
-    if (cache && outcome.keep) {
-      const struct stat& info = *outcome.keep;
-      seen.emplace(std::move(outcome.file->path),
-                   ScanCache::Seen{info.st_ino, info.st_size, info.st_mtim, info.st_ctim, text.substr(start)});
-    }
+    host::append_file(text, *(*outcomes)[i].file);
   }
   text += ']';
-  if (cache) cache->seen = std::move(seen);
+  if (root.cache) remember(*root.cache, *outcomes, ++last_listing);
+  return text;
+}
+
+Result<std::string> listing_since(const Root& root, std::uint64_t since) {
+  ScanCache* cache = root.cache;
+  drop_if_stale(cache);
+  const bool differs = cache && since != 0 && since == cache->listed;
+  auto outcomes = collect(root, differs ? cache : nullptr);
+  if (!outcomes) return fail(std::move(outcomes.error()));
+  std::size_t size = 64;
+  for (const auto& outcome : *outcomes) {
+    size += outcome.hit ? 2 : outcome.file->text.size() + outcome.file->path.size() + 100;
+  }
+  std::string text;
+  text.reserve(size);
+  const std::uint64_t id = ++last_listing;
+  text += "{\"listing\":";
+  text += std::to_string(id);
+  text += ",\"entries\":[";
+  bool first = true;
+  auto separate = [&] {
+    if (!first) text += ',';
+    first = false;
+  };
+  // A run of files unchanged since, consecutive in the earlier listing too.
+  std::size_t run_first = 0;
+  std::size_t run_count = 0;
+  auto close_run = [&] {
+    if (run_count == 0) return;
+    separate();
+    text += '[';
+    text += std::to_string(run_first);
+    text += ',';
+    text += std::to_string(run_count);
+    text += ']';
+    run_count = 0;
+  };
+  for (const auto& outcome : *outcomes) {
+    if (outcome.hit) {
+      if (run_count > 0 && outcome.hit->index == run_first + run_count) {
+        ++run_count;
+        continue;
+      }
+      close_run();
+      run_first = outcome.hit->index;
+      run_count = 1;
+      continue;
+    }
+    close_run();
+    separate();
+    host::append_file(text, *outcome.file);
+  }
+  close_run();
+  text += "]}";
+  // Last: the runs above point into what the cache held.
+  if (cache) remember(*cache, *outcomes, id);
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <unordered_map>
@@ -13,18 +14,19 @@
 
 namespace vault {
 
-// What the last listing of one opening read. A file whose inode, size, change and modification
-// times are all as they were then is neither read nor hashed again. A file changed within the
-// second before it was read is not kept, since a rewrite of the same size within the same tick
-// of the file system's clock would leave its times unchanged.
+// What the last listing of one opening saw. A file whose inode, size, change and modification
+// times are all as they were then is neither read nor hashed again by a listing that answers
+// as a difference from that one. A file changed within the second before it was read is not
+// kept, since a rewrite of the same size within the same tick of the file system's clock would
+// leave its times unchanged.
 struct ScanCache {
-  // What one file was when it was read.
+  // What one file was when it was listed.
   struct Seen {
     ino_t inode;
     off_t size;
     timespec modified;
     timespec changed;
-    std::string record;  // the file's record as JSON text, as the listing sends it
+    std::size_t index;  // its place in that listing
   };
 
   // Drops everything at the next listing; safe from any thread (the watcher lost events).
@@ -32,13 +34,19 @@ struct ScanCache {
 
   // Read and replaced by the listing alone, under the journal's lock.
   std::unordered_map<std::string, Seen> seen;
+  std::uint64_t listed = 0;  // the id of the listing `seen` describes; 0 for none
   std::atomic<bool> stale = false;
 };
 
 // Every entry, read afresh.
 Result<std::vector<File>> scan(const Root& root);
-// The JSON text of every entry's record, as the page receives a listing; files unchanged since
-// the last listing of the opening come from root.cache without being read.
+// The JSON text of every entry's record, as the page receives a listing, read afresh; it
+// becomes the listing that root.cache describes.
 Result<std::string> listing(const Root& root);
+// The listing as a difference from the listing `since` of this opening, as the JSON text
+// {"listing": id, "entries": [...]}: each entry is either a run [first, count] of that
+// listing's files, unchanged since and in their order, or the record of a file read afresh.
+// When `since` is not the listing root.cache describes, every entry is read afresh.
+Result<std::string> listing_since(const Root& root, std::uint64_t since);
 
 }  // namespace vault

@@ -117,12 +117,14 @@ export async function measureRun(app, { driver, root, entries, note, floorPage, 
   open.host = await hostPart(session, open, "choose");
   await sleep(settleMs);
   const opened = await memory(driver.port);
+  await sleep(settleMs);
+  const focus = await focusRefresh(session, openTimeout);
+
+  // After the focus refresh: a listing of its own, this floor is the base the page's next
+  // difference would have started from.
   const floor = { read: readAndHash(root), parse: await within("the parse floor", parseFloor(session), openTimeout) };
   if (floor.parse.files !== floor.read.files)
     throw new Error(`the host lists ${floor.parse.files} entries, the folder holds ${floor.read.files}`);
-
-  await sleep(settleMs);
-  const focus = await focusRefresh(session, openTimeout);
 
   await listAllPages(session);
   const notes = await timedClick(session, "opening Notes", sidebarButton("Заметки"), pageHeading("Заметки"));

@@ -47,6 +47,8 @@ TEST_F(Dispatch, BadArgumentsAreRefusedBeforeTheCommandRuns) {
       {"choose", json::object(), "mode"},
       {"choose", {{"mode", 1}}, "mode"},
       {"load", {{"token", nullptr}}, "token"},
+      {"load", {{"token", "t"}, {"since", "3"}}, "since"},
+      {"load", {{"token", "t"}, {"since", -3}}, "since"},
       {"changed", {{"token", "t"}, {"paths", "Дни/a.md"}}, "paths"},
       {"changed", {{"token", "t"}, {"paths", {1}}}, "paths"},
       {"write", {{"token", "t"}, {"files", {{{"path", "Дни/a.md"}}}}}, "files"},
@@ -87,6 +89,7 @@ TEST_F(Dispatch, DiskAndDialogCommandsRunOnWorkers) {
   EXPECT_EQ(blocking, 5);
   EXPECT_EQ(call("link", {{"index", 9}})->error(), "link");
   EXPECT_EQ(call("load", {{"token", "t"}})->error(), "closed") << "load ignores a missing paths";
+  EXPECT_EQ(call("load", {{"token", "t"}, {"since", nullptr}})->error(), "closed") << "since may be left out";
 }
 
 }  // namespace

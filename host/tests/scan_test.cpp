@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -74,35 +75,124 @@ TEST(Scan, TheFirstFailureInListingOrderIsTheAnswer) {
   EXPECT_EQ(outcome(vault::scan(OpenRoot(journal.root))), "path");
 }
 
-// A rewrite the file's times may not show (same size, within the same second) is still read.
-TEST(ScanCache, NeverAnswersAStaleText) {
-  TempFolder journal;
-  journal.put("Дни/settled.md", "old text");
-  journal.put("Дни/replaced.md", "old text");
-  // Files changed within the last second are not kept; these have settled.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-  vault::ScanCache cache;
-  OpenRoot opened(journal.root);
-  opened.root.cache = &cache;
-  ASSERT_TRUE(vault::listing(opened));
+using json = nlohmann::json;
 
-  // Written, listed and rewritten at once: likely within one tick of the file system's clock.
-  journal.put("Дни/racy.md", "aaaa");
-  ASSERT_TRUE(vault::listing(opened));
-  journal.put("Дни/racy.md", "bbbb");
-  journal.put("Дни/settled.md", "new text");  // in place, same size
-  journal.put("Дни/fresh.md", "first");
-  fs::rename(journal.root / "Дни/fresh.md", journal.root / "Дни/replaced.md");
-  for (int round = 0; round < 2; ++round) {
-    const auto listed = vault::listing(opened);
-    ASSERT_TRUE(listed) << listed.error();
-    std::map<std::string, std::string> texts;
-    for (const auto& file : nlohmann::json::parse(*listed)) {
-      texts[file["path"]] = file["text"];
-      EXPECT_EQ(file["hash"], vault::hash(file["text"].get<std::string>()));
+// A difference answer applied to the listing it names, as the page applies it.
+json resolve(const json& earlier, const json& answer) {
+  json files = json::array();
+  for (const auto& entry : answer["entries"]) {
+    if (!entry.is_array()) {
+      files.push_back(entry);
+      continue;
     }
-    EXPECT_EQ(texts, (std::map<std::string, std::string>{
-                         {"Дни/racy.md", "bbbb"}, {"Дни/replaced.md", "first"}, {"Дни/settled.md", "new text"}}));
+    for (std::size_t i = entry[0], end = i + entry[1].get<std::size_t>(); i < end; ++i) files.push_back(earlier[i]);
+  }
+  return files;
+}
+
+json fresh_scan(const fs::path& root) {
+  const auto files = vault::scan(OpenRoot(root));
+  if (!files) throw std::runtime_error(files.error());
+  return json::parse(host::files_text(*files));
+}
+
+// Long enough for every file written before it to count as settled: its times lie in a whole
+// second before the second before the listing.
+void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(2100)); }
+
+// The first listing of an opening; `list` after the files have settled.
+struct Listed {
+  TempFolder journal;
+  vault::ScanCache cache;
+  OpenRoot opened{journal.root};
+  json files;
+  std::uint64_t id = 0;
+
+  explicit Listed(int count) {
+    for (int i = 0; i < count; ++i) journal.put("Дни/" + std::to_string(i) + ".md", "день " + std::to_string(i));
+    opened.root.cache = &cache;
+  }
+  void list() {
+    files = json::parse(*vault::listing(opened));
+    id = cache.listed;
+  }
+  json since(std::uint64_t earlier) {
+    const auto answer = vault::listing_since(opened, earlier);
+    if (!answer) throw std::runtime_error(answer.error());
+    return json::parse(*answer);
+  }
+};
+
+// Applied to the listing it names, a difference is the journal as a fresh scan reads it, after
+// any change, including one the file's times may not show (same size, within the same second).
+TEST(ScanCache, ADifferenceAppliedIsAFreshScan) {
+  struct Case {
+    const char* name;
+    void (*change)(Listed&);
+  };
+  const Case cases[] = {
+      {"nothing", [](Listed&) {}},
+      {"rewritten in place, same size", [](Listed& l) { l.journal.put("Дни/3.md", "ДЕНЬ 3"); }},
+      {"a new file", [](Listed& l) { l.journal.put("Дни/new.md", "новый"); }},
+      {"deleted", [](Listed& l) { fs::remove(l.journal.root / "Дни/5.md"); }},
+      {"renamed over another", [](Listed& l) { fs::rename(l.journal.root / "Дни/1.md", l.journal.root / "Дни/2.md"); }},
+      {"renamed to a new name",
+       [](Listed& l) { fs::rename(l.journal.root / "Дни/4.md", l.journal.root / "Дни/40.md"); }},
+      {"the watcher lost events", [](Listed& l) { l.cache.forget(); }},
+      {"a new folder", [](Listed& l) { l.journal.put("Заметки/a.md", "заметка"); }},
+  };
+  std::vector<std::unique_ptr<Listed>> journals;
+  for (std::size_t i = 0; i < std::size(cases); ++i) journals.push_back(std::make_unique<Listed>(8));
+  settle();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    Listed& listed = *journals[i];
+    listed.list();
+    c.change(listed);
+    const json answer = listed.since(listed.id);
+    EXPECT_EQ(resolve(listed.files, answer), fresh_scan(listed.journal.root)) << c.name;
+    EXPECT_GT(answer["listing"].get<std::uint64_t>(), listed.id) << c.name;
+  }
+}
+
+TEST(ScanCache, AnUnchangedJournalIsOneRun) {
+  Listed listed(300);
+  settle();
+  listed.list();
+  const json answer = listed.since(listed.id);
+  EXPECT_EQ(answer["entries"], json::parse("[[0,300]]"));
+  // And again from the listing just answered.
+  EXPECT_EQ(listed.since(answer["listing"])["entries"], json::parse("[[0,300]]"));
+}
+
+// Only the listing the cache describes is a base: an older one, another opening's or none reads
+// everything afresh.
+TEST(ScanCache, AnyOtherBaseIsReadAfresh) {
+  Listed listed(5);
+  settle();
+  listed.list();
+  const json next = listed.since(listed.id);
+  for (const std::uint64_t base : {listed.id, std::uint64_t{0}, next["listing"].get<std::uint64_t>() + 100}) {
+    const json answer = listed.since(base);
+    EXPECT_EQ(answer["entries"], fresh_scan(listed.journal.root)) << base;
+  }
+}
+
+// Written, listed and rewritten at once, likely within one tick of the file system's clock: the
+// second listing must still read it, and so must the one after.
+TEST(ScanCache, NeverAnswersAStaleText) {
+  Listed listed(2);
+  settle();
+  listed.list();
+  listed.journal.put("Дни/racy.md", "aaaa");
+  json earlier = resolve(listed.files, listed.since(listed.id));
+  std::uint64_t id = listed.cache.listed;
+  listed.journal.put("Дни/racy.md", "bbbb");
+  for (int round = 0; round < 2; ++round) {
+    const json answer = listed.since(id);
+    earlier = resolve(earlier, answer);
+    id = answer["listing"];
+    EXPECT_EQ(earlier, fresh_scan(listed.journal.root)) << round;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <ctime>
 #include <fstream>
+#include <thread>
 
 #include "commands.hpp"
 #include "in_child.hpp"
@@ -162,6 +163,23 @@ TEST_F(JournalSession, GuardStates) {
   EXPECT_EQ(error(parsed(host::load(app, token))), "No such file or directory (os error 2)");
   fs::create_directories(journals() / "a");
   EXPECT_EQ(error(parsed(host::load(app, token))), "changed") << "another folder now has the path";
+}
+
+// An opening's listing is the base the next difference is taken from; a later opening of the
+// same folder starts from its own.
+TEST_F(JournalSession, ADifferenceStartsFromTheOpeningsListing) {
+  place.put("journals/a/Дни/2026-03-02.md", entry_text(id, "один"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // settled before it is listed
+  const json first = open(journals() / "a");
+  const auto since = [&](const json& session, std::uint64_t base) {
+    auto answer = parsed(host::load(app, session["token"], base));
+    EXPECT_TRUE(answer) << answer.error();
+    return answer ? *answer : json();
+  };
+  const json unchanged = since(first, first["listing"]);
+  EXPECT_EQ(unchanged["entries"], json::parse("[[0,1]]"));
+  const json second = open(journals() / "a");
+  EXPECT_EQ(since(second, unchanged["listing"])["entries"], first["files"]) << "read afresh";
 }
 
 TEST_F(JournalSession, ChangedAnswersExistingFilesInTheOrderAsked) {

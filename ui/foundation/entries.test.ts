@@ -10,7 +10,6 @@ import {
   newEntry,
   newUid,
   parseEntry,
-  parseFiles,
   seasonAnchor,
   serializeEntry,
   type EntryRecord,
@@ -78,16 +77,6 @@ describe("parseEntry", () => {
       $body: "",
       $hash: "h",
     });
-  });
-
-  it("counts the files it cannot read", () => {
-    const files = [`${head}---\n`, "plain text", `${head}title\n---\n`].map((text) => ({
-      path: "Дела/a.md",
-      text,
-      hash: null,
-    }));
-    const { records, skipped } = parseFiles(files);
-    expect([records.length, skipped]).toEqual([1, 2]);
   });
 });
 

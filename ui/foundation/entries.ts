@@ -135,16 +135,6 @@ export function serializeEntry(record: EntryRecord): File {
   return { path: record.$path, text: text + "---\n" + (record.$body ?? ""), hash: record.$hash ?? null };
 }
 
-/** Parses a full listing; unreadable files are only counted. */
-export function parseFiles(files: readonly File[]): { records: EntryRecord[]; skipped: number } {
-  const records: EntryRecord[] = [];
-  for (const file of files) {
-    const record = parseEntry(file);
-    if (record) records.push(record);
-  }
-  return { records, skipped: files.length - records.length };
-}
-
 export function newUid(): string {
   if (typeof crypto.randomUUID === "function") return crypto.randomUUID();
   const bytes = crypto.getRandomValues(new Uint8Array(16));

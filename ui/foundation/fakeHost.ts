@@ -1,5 +1,5 @@
 import { kindFolders, serializeEntry, type EntryRecord, type File, type Kind } from "./entries";
-import type { Host } from "./host";
+import type { Difference, Host } from "./host";
 
 let uids = 0;
 
@@ -41,13 +41,37 @@ export function fakeHost(files: Iterable<[string, string]> = []) {
 
   const file = (path: string): File => ({ path, text: disk.get(path)!.text, hash: disk.get(path)!.hash });
 
+  // What the last listing held, as the real host remembers it: each path's place and hash.
+  let listings = 0;
+  let last = { id: 0, at: new Map<string, { index: number; hash: string }>() };
+  function listing(since: number): Difference {
+    const base = since !== 0 && since === last.id ? last.at : new Map();
+    const entries: Difference["entries"] = [];
+    const at = new Map<string, { index: number; hash: string }>();
+    for (const [path, { hash }] of disk) {
+      at.set(path, { index: at.size, hash });
+      const was = base.get(path);
+      const run = entries.at(-1);
+      if (!was || was.hash !== hash) entries.push(file(path));
+      else if (Array.isArray(run) && run[0] + run[1] === was.index) run[1]++;
+      else entries.push([was.index, 1]);
+    }
+    last = { id: ++listings, at };
+    return { listing: last.id, entries };
+  }
+
   function answer(cmd: string, args: Record<string, unknown>): unknown {
     switch (cmd) {
       case "choose":
         if (args.mode === "close" || state.cancel) return null;
-        return { files: [...disk.keys()].map(file), path: state.path, token: state.token };
+        return {
+          files: listing(0).entries,
+          listing: last.id,
+          path: state.path,
+          token: state.token,
+        };
       case "load":
-        return [...disk.keys()].map(file);
+        return listing(args.since as number);
       case "changed":
         return (args.paths as string[]).filter((path) => disk.has(path)).map(file);
       case "write": {
@@ -106,6 +130,10 @@ export function fakeHost(files: Iterable<[string, string]> = []) {
     },
     remove(path: string) {
       disk.delete(path);
+    },
+    /** The host lost track of the folder, as when the watcher overflows: the next listing is read afresh. */
+    forget() {
+      last = { id: 0, at: new Map() };
     },
     emit(token: string, paths: string[]) {
       for (const listener of listeners) listener([token, paths]);

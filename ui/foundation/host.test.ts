@@ -15,8 +15,8 @@ describe("the web view host", () => {
   ])("posts the command and resolves with its result given %s", async (_name, answer) => {
     const postMessage = vi.fn(async () => answer);
     vi.stubGlobal("window", fakeWindow(postMessage));
-    await expect(load("t")).resolves.toEqual([{ path: "Дни/a.md", text: "x", hash: null }]);
-    expect(postMessage).toHaveBeenCalledWith({ cmd: "load", args: { token: "t", paths: [] } });
+    await expect(load("t", 0)).resolves.toEqual([{ path: "Дни/a.md", text: "x", hash: null }]);
+    expect(postMessage).toHaveBeenCalledWith({ cmd: "load", args: { token: "t", paths: [], since: 0 } });
   });
 
   it("rejects an answer that is not JSON text instead of leaving it unsettled", async () => {
@@ -24,7 +24,7 @@ describe("the web view host", () => {
       "window",
       fakeWindow(async () => "[{"),
     );
-    await expect(load("t")).rejects.toBeTypeOf("string");
+    await expect(load("t", 0)).rejects.toBeTypeOf("string");
   });
 
   it.each<[string, () => Promise<unknown>]>([
@@ -37,7 +37,7 @@ describe("the web view host", () => {
 
   it("rejects with a string when there is no message handler", async () => {
     vi.stubGlobal("window", new EventTarget());
-    await expect(load("t")).rejects.toBeTypeOf("string");
+    await expect(load("t", 0)).rejects.toBeTypeOf("string");
   });
 
   it("refuses arguments the bridge cannot carry at once, without posting them", async () => {
@@ -82,7 +82,7 @@ const file: File = { path: "Дни/2026-03-02.md", text: "---\nlumethday: 1\n---
 describe("each command", () => {
   it.each<[string, (bridge: Bridge) => Promise<unknown>, Record<string, unknown>]>([
     ["choose", (b) => b.choose("resume"), { mode: "resume" }],
-    ["load", (b) => b.load("T"), { token: "T", paths: [] }],
+    ["load", (b) => b.load("T", 4), { token: "T", paths: [], since: 4 }],
     [
       "changed",
       (b) => b.changed("T", ["Дни/2026-03-02.md", "Дела/a.md"]),

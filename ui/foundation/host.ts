@@ -26,8 +26,19 @@ export type OpenMode = "open" | "new" | "resume" | "close";
 /** The host's answer to a successful opening. */
 export interface Opening {
   files: File[];
+  /** the id of the listing `files` is, for the next reload's difference */
+  listing: number;
   path: string;
   token: string;
+}
+
+/** A run of an earlier listing's files, unchanged since, in their order: the first one's index and how many. */
+export type Run = [first: number, count: number];
+
+/** Every entry file, as the difference from an earlier listing: its runs, and the files read afresh. */
+export interface Difference {
+  listing: number;
+  entries: (File | Run)[];
 }
 
 /** The text of anything thrown or rejected. */
@@ -83,10 +94,13 @@ export function choose(mode: OpenMode): Promise<Opening | null> {
   return invoke("choose", { mode });
 }
 
-/** Every entry file of the journal. */
-export function load(token: string): Promise<File[]> {
+/**
+ * Every entry file of the journal, as the difference from the listing `since` of this opening
+ * (0 or any listing the host no longer describes: every file read afresh).
+ */
+export function load(token: string, since: number): Promise<Difference> {
   // "paths" goes empty; the host ignores it.
-  return invoke("load", { token, paths: [] });
+  return invoke("load", { token, paths: [], since });
 }
 
 /** The files at these paths that exist, in the order asked. */

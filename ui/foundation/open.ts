@@ -1,6 +1,7 @@
 import { weekStart } from "./dates";
 import { anchorEntry } from "./anchor";
-import { anchorPath, isOldInboxItem, parseFiles, type EntryRecord } from "./entries";
+import { anchorPath, isOldInboxItem, type EntryRecord } from "./entries";
+import { listedOf, presentOf } from "./listed";
 import { choose, inDesktopHost, type OpenMode } from "./host";
 import { prefs } from "./prefs.svelte";
 import { reportError } from "./report";
@@ -38,13 +39,16 @@ export async function openJournal(mode: OpenMode): Promise<void> {
       session.path = "";
       session.token = "";
       session.skipped = 0;
+      session.listed = null;
     } else if (opening) {
       resetView();
-      const { records, skipped } = parseFiles(opening.files);
+      const listed = listedOf(opening.token, opening.listing, opening.files, []);
+      const records = presentOf(listed);
+      session.listed = listed;
       session.path = opening.path;
       session.token = opening.token;
       session.records = records;
-      session.skipped = skipped;
+      session.skipped = listed.records.length - records.length;
       batch = openingBatch(mode, records);
     }
   } catch (error) {

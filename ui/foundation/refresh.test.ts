@@ -1,6 +1,6 @@
 import fc from "fast-check";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { parseFiles, type EntryRecord } from "./entries";
+import { parseEntry, type EntryRecord } from "./entries";
 import { entryFile, fakeHost } from "./fakeHost";
 
 vi.mock("./translate", () => ({ translate: (source: string) => source }));
@@ -24,8 +24,8 @@ async function opened(files: Iterable<[string, string]>) {
 
 /** What a full reload of the fake disk gives, by path. */
 function reloaded(disk: Map<string, { text: string; hash: string }>) {
-  const files = [...disk].map(([path, { text, hash }]) => ({ path, text, hash }));
-  return byPath(parseFiles(files).records);
+  const records = [...disk].map(([path, { text, hash }]) => parseEntry({ path, text, hash }));
+  return { records: byPath(records.filter((record) => record !== null)), skipped: records.filter((r) => !r).length };
 }
 
 function byPath(records: readonly EntryRecord[]) {
@@ -65,12 +65,16 @@ describe("refreshing by difference", () => {
                 touched.push(to);
               }
             }
+            if (heard === "overflow") s.fake.forget();
             if (heard === "focus") await s.refreshJournal();
             else s.fake.emit("T1", heard === "paths" ? touched : []);
             await vi.advanceTimersByTimeAsync(300);
           }
           // A partial refresh that met an unreadable file ends in a full one; so does any doubt.
-          expect(byPath(s.session.records)).toEqual(reloaded(s.fake.disk));
+          const disk = reloaded(s.fake.disk);
+          expect(byPath(s.session.records)).toEqual(disk.records);
+          // A last full reload also counts what it could not read.
+          if (steps.at(-1)?.[1] !== "paths") expect(s.session.skipped).toBe(disk.skipped);
         },
       ),
       { numRuns: 60 },

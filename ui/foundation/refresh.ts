@@ -1,5 +1,6 @@
-import { parseEntry, type EntryRecord, type File } from "./entries";
+import { parseEntry, type EntryRecord } from "./entries";
 import { changed, listen, load } from "./host";
+import { applyDifference, presentOf, type Listed } from "./listed";
 import { reportError } from "./report";
 import { session } from "./session.svelte";
 import { recordAt } from "./positions";
@@ -28,22 +29,33 @@ function applyPartial(paths: readonly string[], returned: EntryRecord[]): void {
 }
 
 /**
- * Takes a full listing. A held record whose path and hash are unchanged is kept as it is,
- * without parsing its text again; when every record is kept in place the list is left alone,
- * so an unchanged journal redraws nothing.
+ * Takes a full listing. Held records whose path and hash are unchanged are kept as they are;
+ * when every record is kept in place the list is left alone, so an unchanged journal redraws
+ * nothing.
  */
-function applyFull(files: readonly File[]): void {
+function applyFull(listed: Listed): void {
   const current = session.records;
-  const records: EntryRecord[] = [];
-  for (const file of files) {
-    const kept = recordAt(current, file.path);
-    const record = kept && kept.$hash === file.hash ? kept : parseEntry(file);
-    if (record) records.push(record);
-  }
+  const records = presentOf(listed);
   if (records.length !== current.length || records.some((record, i) => record !== current[i])) {
     session.records = records;
   }
-  session.skipped = files.length - records.length;
+  session.skipped = listed.records.length - records.length;
+}
+
+/** The whole journal as the host lists it now, fetched as the difference from the last listing. */
+async function fullListing(token: string): Promise<Listed> {
+  const base = session.listed?.token === token ? session.listed : null;
+  const difference = await load(token, base?.id ?? 0);
+  const listed = applyDifference(base, token, difference, session.records);
+  // Runs this side cannot place would be a fault of the host's; a fresh listing mends it.
+  return listed ?? applyDifference(null, token, await load(token, 0), session.records)!;
+}
+
+/** Whether a save or a reset overtook a refresh answer; what it was fetched for may still be unknown then. */
+function overtaken(generation: number, token: string): boolean {
+  if (generation === session.generation && !session.sample) return false;
+  if (session.token === token && !session.sample) session.pending = true;
+  return true;
 }
 
 /** A full reload without paths, otherwise a refresh of those paths. */
@@ -57,16 +69,16 @@ export async function refreshJournal(paths: readonly string[] = []): Promise<voi
   const token = session.token;
   session.refreshing = true;
   try {
-    const files = await (paths.length ? changed(token, paths) : load(token));
-    if (generation !== session.generation || session.sample) {
-      // A save overtook this answer; what it was fetched for may still be unknown here.
-      if (session.token === token && !session.sample) session.pending = true;
-      return;
-    }
     if (!paths.length) {
-      applyFull(files);
+      const listed = await fullListing(token);
+      // Whatever happened meanwhile, it is what the host's next difference starts from.
+      if (session.token === token && !session.sample) session.listed = listed;
+      if (overtaken(generation, token)) return;
+      applyFull(listed);
       return;
     }
+    const files = await changed(token, paths);
+    if (overtaken(generation, token)) return;
     const returned = files.map(parseEntry);
     if (returned.some((record) => !record)) {
       // An unreadable file is only counted by a full listing.

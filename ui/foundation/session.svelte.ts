@@ -2,6 +2,7 @@ import { periodEntryOf, previousDayOf, tasksOfDay } from "./collections";
 import { derivedOf } from "./derived";
 import { periodKeys as keysOf } from "./dates";
 import { namedEntry, seasonAnchor, type EntryRecord } from "./entries";
+import type { Listed } from "./listed";
 import { clearView, view, type PageId } from "./view.svelte";
 import { isMain } from "./fields";
 
@@ -35,6 +36,8 @@ class Session {
   /** the today the sample journal was built for; its seasons stay counted from that week */
   sampleDay = $state("");
 
+  /** The last full listing of the open journal, the base of the next one's difference. */
+  listed: Listed | null = null;
   /** Moved on by every save and reset; a refresh answer only counts if it has not. */
   generation = 0;
   refreshing = false;

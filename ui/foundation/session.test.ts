@@ -194,6 +194,7 @@ describe("refreshing", () => {
     const s = await opened([taskA, taskB]);
     s.fake.edit(taskA[0], "broken");
     await s.refreshJournal([taskA[0]]);
+    await vi.advanceTimersByTimeAsync(0);
     expect(s.fake.commands()).toEqual(["choose", "changed", "load"]);
     expect([s.session.records.map((r) => r.$path), s.session.skipped]).toEqual([[taskB[0]], 1]);
   });

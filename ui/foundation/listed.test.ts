@@ -1,0 +1,48 @@
+import { describe, expect, it } from "vitest";
+import { entryFile } from "./fakeHost";
+import type { File } from "./entries";
+import { applyDifference, listedOf, presentOf } from "./listed";
+
+const files: File[] = [
+  ...[entryFile("note", "a"), entryFile("note", "b"), entryFile("note", "c")].map(([path, text], i) => ({
+    path,
+    text,
+    hash: `h${i}`,
+  })),
+  { path: "Заметки/broken.md", text: "plain text", hash: "h3" },
+];
+const base = listedOf("T", 7, files, []);
+
+describe("a listing and the difference from it", () => {
+  it("counts what does not parse and keeps its place", () => {
+    expect(base.records.map((record) => record?.$path ?? null)).toEqual([
+      "Заметки/a.md",
+      "Заметки/b.md",
+      "Заметки/c.md",
+      null,
+    ]);
+    expect(presentOf(base)).toHaveLength(3);
+  });
+
+  it("takes runs from the base and keeps the records held for unchanged hashes", () => {
+    const held = presentOf(base);
+    const changed = { ...files[1], text: entryFile("note", "b", {}, "new")[1], hash: "h9" };
+    const next = applyDifference(base, "T", { listing: 8, entries: [[2, 2], changed, [0, 1]] }, held)!;
+    expect(next.id).toBe(8);
+    expect(next.records[0]).toBe(held[2]);
+    expect(next.records[1]).toBeNull();
+    expect(next.records[2]?.$body).toBe("new");
+    expect(next.records[3]).toBe(held[0]);
+    // A file read afresh whose hash the held record already has is not parsed again.
+    const echoed = applyDifference(base, "T", { listing: 9, entries: [files[0]] }, held)!;
+    expect(echoed.records[0]).toBe(held[0]);
+  });
+
+  it.each<[string, [number, number]]>([
+    ["past the end", [3, 2]],
+    ["before the start", [-1, 1]],
+  ])("refuses a run %s of the base", (_name, run) => {
+    expect(applyDifference(base, "T", { listing: 8, entries: [run] }, [])).toBeNull();
+    expect(applyDifference(null, "T", { listing: 8, entries: [[0, 1]] }, [])).toBeNull();
+  });
+});
