@@ -123,7 +123,7 @@ const report = (name: string, pick: (run: Run) => number) => {
   console.log(`  ${name.padEnd(22)} first ${ms(first)}  warm median ${ms(warm)}  ${rate} entries/s warm${share}`);
 };
 report("JSON.parse (floor)", (r) => r.floor);
-report("parseFiles", (r) => r.parse);
+report("parse entries", (r) => r.parse);
 report("derived collections", (r) => r.derive);
 for (const name of Object.keys(runs[0].parts)) report(`  ${name}`, (r) => r.parts[name]);
 report("parse + derive", (r) => r.parse + r.derive);

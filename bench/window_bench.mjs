@@ -12,7 +12,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { launch, makeHome, repo } from "../e2e/lib/app.mjs";
-import { miniBrowser, staticHtml } from "./window/floors.mjs";
+import { miniBrowser, programRenderer, staticHtml } from "./window/floors.mjs";
 import { chooseNote } from "./window/note.mjs";
 import { stopOwnChildren } from "./window/processes.mjs";
 import { printSize } from "./window/report.mjs";
@@ -54,7 +54,7 @@ async function measureSize(entries) {
   const floorPage = browser && { browser, file: path.join(home.dir, "static.html") };
   if (floorPage) fs.writeFileSync(floorPage.file, staticHtml);
 
-  const app = await within("the program's first start", launch(home), 60000);
+  const app = await within("the program's first start", launch(home, { env: programRenderer() }), 60000);
   try {
     const driver = { base: app.session.base, port: new URL(app.session.base).port };
     const results = [];

@@ -118,7 +118,10 @@ Answer open_folder(Host& host, const fs::path& chosen) {
   }
   if (auto saved = write_state(host.data_dir, remembered); !saved) return fail(saved.error());
 
-  std::string session = "{\"files\":";
+  std::string session;
+  // One allocation: the listing is the size of the journal.
+  session.reserve(files->size() + 2 * root.native().size() + 128);
+  session += "{\"files\":";
   session += *files;
   session += ",\"listing\":";
   session += std::to_string(journal.cache->listed);

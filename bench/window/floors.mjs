@@ -33,6 +33,23 @@ export function readAndHash(root) {
   return { ms: performance.now() - start, files: files.length, bytes };
 }
 
+/**
+ * The environment that gives the sample browser the renderer the program picks for itself:
+ * WebKit's shared-memory one on a machine without a render node, so that the floor draws the
+ * way the program does.
+ */
+export function programRenderer() {
+  let nodes = [];
+  try {
+    nodes = fs.readdirSync("/dev/dri").filter((name) => name.startsWith("renderD"));
+  } catch {
+    // No /dev/dri at all.
+  }
+  return nodes.length || process.env.WEBKIT_DISABLE_DMABUF_RENDERER !== undefined
+    ? {}
+    : { WEBKIT_DISABLE_DMABUF_RENDERER: "1" };
+}
+
 /** Debian's WebKitGTK sample browser, when the package ships it. */
 export function miniBrowser() {
   const lib = "/usr/lib";

@@ -1,13 +1,17 @@
 #include "shell/watcher.hpp"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -78,14 +82,33 @@ class InotifyWatcher final : public Watcher {
       // Re-watching a folder that was renamed answers its old descriptor: the new path wins.
       folders_[wd] = current;
       const bool descend = std::find(shallow_.begin(), shallow_.end(), current) == shallow_.end();
-      std::error_code error;
-      for (fs::directory_iterator it(current, error), end; !error && it != end; it.increment(error)) {
-        if (found) found->push_back(it->path());
-        std::error_code ignored;
-        if (descend && it->symlink_status(ignored).type() == fs::file_type::directory) pending.push_back(it->path());
-      }
+      if (found || descend) list_into(current, descend, found, pending);
     }
     return 0;
+  }
+
+  // What lies in one folder: everything into found, when set, and the folders below it into
+  // pending, when descending. Read with readdir, since a folder of entries may hold tens of
+  // thousands of files and only its folders need a path of their own.
+  static void list_into(const fs::path& current, bool descend, std::vector<fs::path>* found,
+                        std::vector<fs::path>& pending) {
+    auto dir = os::open_at(AT_FDCWD, current.c_str(), O_RDONLY | O_DIRECTORY);
+    if (!dir) return;
+    auto names = os::Listing::of(dir->get());
+    if (!names) return;
+    for (;;) {
+      auto entry = names->next();
+      if (!entry || !*entry) return;
+      const char* name = (*entry)->d_name;
+      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+      unsigned char type = (*entry)->d_type;
+      if (type == DT_UNKNOWN) {
+        struct stat info;
+        type = ::fstatat(dir->get(), name, &info, AT_SYMLINK_NOFOLLOW) == 0 ? IFTODT(info.st_mode) : DT_UNKNOWN;
+      }
+      if (found) found->push_back(current / name);
+      if (descend && type == DT_DIR) pending.push_back(current / name);
+    }
   }
 
   void begin() {
