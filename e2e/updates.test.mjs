@@ -288,8 +288,12 @@ test("an installation verifies the package, replaces the program and restarts in
   await until("the restarted window", () => windows().includes('"Lumeth Day"'), 30000);
   await sleep(3000);
   fs.mkdirSync(artifacts, { recursive: true });
-  execFileSync("import", [...display, "-window", "root", path.join(artifacts, "updates-restarted.png")], {
-    env: t.app.env,
-  });
+  // The driver's session is gone with the old image, so the picture is taken of the display itself.
+  const grab = `import sys, gi
+gi.require_version("Gdk", "3.0")
+from gi.repository import Gdk
+root = Gdk.get_default_root_window()
+Gdk.pixbuf_get_from_window(root, 0, 0, root.get_width(), root.get_height()).savev(sys.argv[1], "png", [], [])`;
+  execFileSync("/usr/bin/python3", ["-c", grab, path.join(artifacts, "updates-restarted.png")], { env: t.app.env });
   await until("the start check of the restarted program", () => manifestRequests() >= 3, 30000);
 });
