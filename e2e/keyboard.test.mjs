@@ -100,10 +100,11 @@ test("a day is lived with the keyboard alone", async () => {
   const onRow = (label) =>
     s().execute(
       `const e = document.activeElement;
-       return e.getAttribute("aria-label") === arguments[0] && !!e.closest(".task")?.innerText.includes("Call the bank");`,
+       return (e.getAttribute("aria-label") || e.innerText.trim()) === arguments[0] &&
+         !!e.closest(".task")?.innerText.includes("Call the bank");`,
       label,
     );
-  /** Tabs to the button of that label in the row of the new task. */
+  /** Tabs to the button of that label (or, without one, those words) in the row of the new task. */
   async function tabToRow(label) {
     for (let n = 0; n < 80; n++) {
       if (await onRow(label)) return;
@@ -128,6 +129,32 @@ test("a day is lived with the keyboard alone", async () => {
   await tabToRow("Главное");
   await press(ENTER);
   await until("the star given back", () => field(task(), "main") === "yes");
+
+  // The row's own keys, named in the tooltips and to screen readers, work from any of its
+  // controls: S takes the star away and gives it back, M opens the menu.
+  assert.deepEqual(
+    await s().execute(
+      `const row = [...document.querySelectorAll("main .task")].find((r) => r.innerText.includes("Call the bank"));
+       return [...row.querySelectorAll("[aria-keyshortcuts]")].map((b) => [b.getAttribute("aria-keyshortcuts"), b.title]);`,
+    ),
+    [
+      ["D", "Завершить дело (D)"],
+      ["S", "Главное (S)"],
+      ["M", "Ещё (M)"],
+    ],
+  );
+  await tabToRow("Call the bank");
+  await press("s");
+  await until("the star taken away by its key", () => field(task(), "main") === "");
+  await s().waitFor("the focus on the moved row's name", () => onRow("Call the bank"));
+  await press("s");
+  await until("the star given back by its key", () => field(task(), "main") === "yes");
+  await s().waitFor("the focus on the row's name again", () => onRow("Call the bank"));
+  await press("m");
+  await s().waitFor("the task menu by its key", dialogOpen);
+  await press(ESCAPE);
+  await s().waitFor("the menu to close", async () => !(await dialogOpen()));
+  assert.ok(await onRow("Call the bank"), "the focus comes back to the row's name");
 
   // The task menu opens with Enter and gives the focus back to its button on Escape.
   await tabToRow("Ещё");
@@ -155,6 +182,19 @@ test("a day is lived with the keyboard alone", async () => {
   await tabToRow("Завершить дело");
   await press(SPACE);
   await until("the task done", () => field(task(), "done") === "yes");
+  // D undoes the tick and ticks it again, each once the row shows the last one.
+  const ticked = (state) =>
+    s().waitFor(`the focused tick to show ${state}`, async () => {
+      const pressed = await s().execute("return document.activeElement.getAttribute('aria-pressed')");
+      return (await onRow("Завершить дело")) && pressed === state;
+    });
+  await ticked("true");
+  await press("d");
+  await until("the task open again by its key", () => field(task(), "done") === "");
+  await ticked("false");
+  await press("d");
+  await until("the task done by its key", () => field(task(), "done") === "yes");
+  await ticked("true");
 
   // The evening: the line about the day and the close.
   await s().keys(chord(CTRL, SHIFT, "e"));

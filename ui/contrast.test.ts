@@ -14,12 +14,14 @@ function parse(hex: string): Rgba {
   return [parseInt(r, 16), parseInt(g, 16), parseInt(b, 16), parseInt(a, 16) / 255];
 }
 
-/** The token's colour in the theme, from its light-dark() pair. */
-function token(name: string, theme: "light" | "dark"): Rgba {
-  const match = new RegExp(`--${name}:\\s*light-dark\\((#[0-9a-f]+),\\s*(#[0-9a-f]+)\\)`, "i").exec(css);
-  if (!match) throw new Error(`no token --${name}`);
+/** The colour in the theme from the light-dark() pair that follows `start` in the style sheet. */
+function themed(start: string, theme: "light" | "dark"): Rgba {
+  const match = new RegExp(`${start}\\s*light-dark\\((#[0-9a-f]+),\\s*(#[0-9a-f]+)\\)`, "i").exec(css);
+  if (!match) throw new Error(`no light-dark() pair after ${start}`);
   return parse(theme === "light" ? match[1] : match[2]);
 }
+
+const token = (name: string, theme: "light" | "dark") => themed(`--${name}:`, theme);
 
 /** A translucent colour laid over an opaque one. */
 function over(top: Rgba, base: Rgba): Rgba {
@@ -67,6 +69,16 @@ describe.each(["light", "dark"] as const)("in the %s theme", (theme) => {
 
   test.each(pairs)("%s on %s reaches %d:1", (fore, back, least) => {
     expect(ratio(colour(fore), colour(back))).toBeGreaterThanOrEqual(least);
+  });
+
+  test("a sheet's error text reaches 4.5:1 on the sheet's paper", () => {
+    expect(ratio(themed("\\.error \\{\\s*color:", theme), paper)).toBeGreaterThanOrEqual(4.5);
+  });
+
+  test("a priority's star reaches 3:1 on the row, hovered too", () => {
+    const gold = parse(/\.gold \{\s*color: (#[0-9a-f]+)/.exec(css)![1]);
+    expect(ratio(gold, paper)).toBeGreaterThanOrEqual(3);
+    expect(ratio(gold, colour("hover"))).toBeGreaterThanOrEqual(3);
   });
 });
 

@@ -214,7 +214,10 @@ async function startAll(home, { env: extra = {}, binary: program = binary, args 
 
   const busSocket = path.join(home.dir, `bus-${display}`);
   const busAddress = `unix:path=${busSocket}`;
-  const bus = start("dbus-daemon", ["--session", "--nofork", `--address=${busAddress}`], process.env, logFile);
+  // Services the bus starts, such as the accessibility bus, put their sockets under the run's
+  // own runtime folder; the default folder is shared by every run on the machine.
+  const busEnv = { ...process.env, XDG_RUNTIME_DIR: home.dir, XDG_CACHE_HOME: path.join(home.dir, "cache") };
+  const bus = start("dbus-daemon", ["--session", "--nofork", `--address=${busAddress}`], busEnv, logFile);
   children.push(bus);
   await until("the session bus", () => fs.existsSync(busSocket));
 
