@@ -130,7 +130,7 @@ test("a day is lived with the keyboard alone", async () => {
   await press(ENTER);
   await until("the star given back", () => field(task(), "main") === "yes");
 
-  // The row's own keys, named in the tooltips and to screen readers, work from any of its
+  // The row's own keys, named to screen readers beside the buttons' own tooltips, work from any of its
   // controls: S takes the star away and gives it back, M opens the menu.
   assert.deepEqual(
     await s().execute(
@@ -138,9 +138,9 @@ test("a day is lived with the keyboard alone", async () => {
        return [...row.querySelectorAll("[aria-keyshortcuts]")].map((b) => [b.getAttribute("aria-keyshortcuts"), b.title]);`,
     ),
     [
-      ["D", "Завершить дело (D)"],
-      ["S", "Главное (S)"],
-      ["M", "Ещё (M)"],
+      ["D", "Завершить дело"],
+      ["S", "Главное"],
+      ["M", "Ещё"],
     ],
   );
   await tabToRow("Call the bank");

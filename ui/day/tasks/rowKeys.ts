@@ -4,7 +4,7 @@ import { keyName } from "../../foundation/keys";
 
 export type RowAction = "done" | "star" | "menu";
 
-/** The key of each action, as the tooltips and aria-keyshortcuts name it. */
+/** The key of each action, as aria-keyshortcuts names it (the tooltips keep the buttons' own names). */
 export const rowKeys: Readonly<Record<RowAction, string>> = { done: "D", star: "S", menu: "M" };
 
 export type RowKeyPress = Pick<
@@ -18,9 +18,4 @@ export function rowAction(press: RowKeyPress): RowAction | null {
   const name = keyName(press);
   const found = (Object.keys(rowKeys) as RowAction[]).find((action) => rowKeys[action].toLowerCase() === name);
   return found ?? null;
-}
-
-/** A control's tooltip: its name and its key. */
-export function withKey(label: string, action: RowAction): string {
-  return `${label} (${rowKeys[action]})`;
 }
