@@ -79,7 +79,8 @@ describe("refreshing by difference", () => {
       ),
       { numRuns: 60 },
     );
-  });
+    // Sixty journals opened afresh: a few seconds alone, many more beside the rest of the suite.
+  }, 120_000);
 
   it("keeps the records of unchanged files as they are, and an unchanged list untouched", async () => {
     const s = await opened([entryFile("note", "a"), entryFile("note", "b")]);
