@@ -7,7 +7,7 @@ import crypto from "node:crypto";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
-import { byText, controls } from "./lib/controls.mjs";
+import { controls } from "./lib/controls.mjs";
 import { launch, makeHome, queueChoices, repo } from "./lib/app.mjs";
 import { dayFrom, entryText, prepareJournal, uid } from "./lib/journal.mjs";
 import { CTRL, ESCAPE, F1, SHIFT, chord } from "./lib/keys.mjs";
@@ -201,17 +201,15 @@ async function walk(tag) {
     click(`${row(mail.title)}//button[@aria-pressed='false' and not(contains(@class,'green'))]`),
   );
   await sheet(`${tag} resolve`, () => click(`${row(mail.title)}//button[contains(@class,'link')]`));
-  if (tag !== "ru light") return;
-  // Reached by their Russian names, so in one language only.
   await sheet(`${tag} minute`, async () => {
     await s().keys(chord(F1));
-    await click(byText("Пример за минуту"));
+    await click(either("Пример за минуту", "One-minute example"));
   });
   await click(nav(3));
-  await sheet(`${tag} weekly`, () => click(byText("Обзор недели · 30 минут")));
+  await sheet(`${tag} weekly`, () => click(either("Обзор недели · 30 минут", "Weekly review · 30 min")));
   await click(nav(1));
   await click("//main//div[contains(@class,'task')]//button[last()]");
-  await click("//dialog//button[normalize-space(.)='Фокус']");
+  await click(`//dialog${either("Фокус", "Focus")}`);
   await s().waitFor("the focus view", "return !!document.querySelector('section.focus')");
   await check(`${tag} focus`);
   await s().keys(chord(ESCAPE));
@@ -286,9 +284,10 @@ test("every page and sheet passes the audit in both themes and both languages", 
   await click("//dialog//button[@type='submit']");
   await dialogClosed();
   await s().waitFor("the closed day", "return document.querySelector('main').innerText.includes('A calm day')");
-  await check("closed en dark");
-  await setPrefs("ru", "light");
-  await check("closed ru light");
+  for (const [lang, theme] of passes) {
+    await setPrefs(lang, theme);
+    await check(`closed ${lang} ${theme}`);
+  }
 
   const failing = [];
   for (const [name, violations] of findings) {
