@@ -1,4 +1,6 @@
 // The table of one journal size: medians of the runs with their spread, floors and ratios.
+import { settleMs, settledMs } from "./run.mjs";
+
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = Math.floor(sorted.length / 2);
@@ -7,6 +9,8 @@ const median = (values) => {
 
 const number = (value) => (Math.abs(value) >= 100 ? value.toFixed(0) : value.toFixed(1));
 const spread = (values) => `${number(Math.min(...values))}–${number(Math.max(...values))}`;
+const memoryColumns = (label, ...cells) =>
+  `  ${label.padEnd(40)}${cells.map((cell, i) => String(cell).padStart([9, 9, 9, 9, 9][i])).join("")}`;
 const columns = (label, ...cells) =>
   `  ${label.padEnd(48)}${cells.map((cell, i) => String(cell).padStart([9, 14, 9, 8][i])).join("")}`;
 
@@ -69,12 +73,26 @@ export function printSize(entries, runs, { debounceMs, staticFloor }) {
     staticFloor
       ? "  start-up floor: MiniBrowser started by the same WebKitWebDriver, up, then a static file:// page painted"
       : "  start-up has no floor: this WebKitGTK package ships no MiniBrowser",
-    columns("memory, MB (VmRSS, median of runs)", "welcome", "opened", "growth"),
+    memoryColumns("memory, MB (VmRSS, median of runs)", "welcome", "opened", "growth", "settled", "growth"),
   );
   for (const [label, pick] of processes) {
     const of = (moment) => median(runs.map((r) => pick(r.memory[moment])));
-    const growth = median(runs.map((r) => pick(r.memory.opened) - pick(r.memory.welcome)));
-    out.push(columns(label, of("welcome").toFixed(1), of("opened").toFixed(1), `+${growth.toFixed(1)}`));
+    const growth = (moment) =>
+      `+${median(runs.map((r) => pick(r.memory[moment]) - pick(r.memory.welcome))).toFixed(1)}`;
+    out.push(
+      memoryColumns(
+        label,
+        of("welcome").toFixed(1),
+        of("opened").toFixed(1),
+        growth("opened"),
+        of("settled").toFixed(1),
+        growth("settled"),
+      ),
+    );
   }
+  out.push(
+    `  opened: ${settleMs / 1000} s after the workspace painted; settled: ${settledMs / 1000} s after, once WebKit has let go` +
+      " of the host's JavaScript context that carried the answers across (it does after 10 s without use)",
+  );
   console.log(out.join("\n"));
 }

@@ -20,7 +20,10 @@ import {
 import { poll, sleep, within } from "./wait.mjs";
 
 const searchWord = "пробежать"; // only goal titles hold it
-const settleMs = 1000; // lets a save's own change event and the garbage collector pass
+export const settleMs = 1000; // lets a save's own change event and the garbage collector pass
+// WebKit lets go of the host's JavaScript context that carried the answers across after 10 s
+// without use, and with it the strings an opening left there.
+export const settledMs = 15000;
 
 async function memory(port) {
   const pids = await poll("the program's processes", async () => programProcesses(port), 10000);
@@ -117,6 +120,8 @@ export async function measureRun(app, { driver, root, entries, note, floorPage, 
   open.host = await hostPart(session, open, "choose");
   await sleep(settleMs);
   const opened = await memory(driver.port);
+  await sleep(settledMs - settleMs);
+  const settled = await memory(driver.port);
   await sleep(settleMs);
   const focus = await focusRefresh(session, openTimeout);
 
@@ -171,6 +176,6 @@ export async function measureRun(app, { driver, root, entries, note, floorPage, 
     save,
     edit,
     keys,
-    memory: { welcome, opened },
+    memory: { welcome, opened, settled },
   };
 }
