@@ -75,6 +75,7 @@ struct Outcome {
   Result<File> file = fail("");
   std::optional<struct stat> keep;  // metadata to remember the file by, when it has settled
   const ScanCache::Seen* hit = nullptr;
+  std::string record;  // the file's record as JSON text, when the listing is wanted as text
 };
 
 Outcome read_one(const Listing& listing, const Job& job, const ScanCache::Seen* seen, std::time_t started) {
@@ -96,9 +97,13 @@ Outcome read_one(const Listing& listing, const Job& job, const ScanCache::Seen* 
   return outcome;
 }
 
+// What a listing is wanted as: the files, or each file's record as JSON text, written by the
+// thread that read it (escaping the text is as much work as reading it) while its text is let go.
+enum class As { files, text };
+
 // Lists the journal and reads every file, except those `unchanged` holds as they were. The
 // first failure in listing order, if any, is the answer.
-Result<std::vector<Outcome>> collect(const Root& root, const ScanCache* unchanged) {
+Result<std::vector<Outcome>> collect(const Root& root, const ScanCache* unchanged, As as) {
   Listing listing;
   for (const auto folder : entry_folders) {
     if (auto listed = list_folder(root, folder, listing); !listed) {
@@ -116,8 +121,13 @@ Result<std::vector<Outcome>> collect(const Root& root, const ScanCache* unchange
       if (unchanged) {
         if (auto found = unchanged->seen.find(job.rel); found != unchanged->seen.end()) seen = &found->second;
       }
-      outcomes[i] = read_one(listing, job, seen, started);
-      if (outcomes[i].hit) outcomes[i].file->path = std::move(job.rel);
+      Outcome& outcome = outcomes[i] = read_one(listing, job, seen, started);
+      if (outcome.hit) {
+        outcome.file->path = std::move(job.rel);
+      } else if (as == As::text && outcome.file) {
+        host::append_file(outcome.record, *outcome.file);
+        std::string().swap(outcome.file->text);
+      }
     }
   };
   const unsigned wanted = static_cast<unsigned>(listing.jobs.size() / files_per_thread);
@@ -161,7 +171,7 @@ void drop_if_stale(ScanCache* cache) {
 }  // namespace
 
 Result<std::vector<File>> scan(const Root& root) {
-  auto outcomes = collect(root, nullptr);
+  auto outcomes = collect(root, nullptr, As::files);
   if (!outcomes) return fail(std::move(outcomes.error()));
   std::vector<File> files;
   files.reserve(outcomes->size());
@@ -171,16 +181,16 @@ Result<std::vector<File>> scan(const Root& root) {
 
 Result<std::string> listing(const Root& root) {
   drop_if_stale(root.cache);
-  auto outcomes = collect(root, nullptr);
+  auto outcomes = collect(root, nullptr, As::text);
   if (!outcomes) return fail(std::move(outcomes.error()));
   std::size_t size = 2;
-  for (const auto& outcome : *outcomes) size += outcome.file->text.size() + outcome.file->path.size() + 100;
+  for (const auto& outcome : *outcomes) size += outcome.record.size() + 1;
   std::string text;
   text.reserve(size);
   text += '[';
   for (std::size_t i = 0; i < outcomes->size(); ++i) {
     if (i > 0) text += ',';
-    host::append_file(text, *(*outcomes)[i].file);
+    text += (*outcomes)[i].record;
   }
   text += ']';
   if (root.cache) remember(*root.cache, *outcomes, ++last_listing);
@@ -191,12 +201,10 @@ Result<std::string> listing_since(const Root& root, std::uint64_t since) {
   ScanCache* cache = root.cache;
   drop_if_stale(cache);
   const bool differs = cache && since != 0 && since == cache->listed;
-  auto outcomes = collect(root, differs ? cache : nullptr);
+  auto outcomes = collect(root, differs ? cache : nullptr, As::text);
   if (!outcomes) return fail(std::move(outcomes.error()));
   std::size_t size = 64;
-  for (const auto& outcome : *outcomes) {
-    size += outcome.hit ? 2 : outcome.file->text.size() + outcome.file->path.size() + 100;
-  }
+  for (const auto& outcome : *outcomes) size += outcome.hit ? 2 : outcome.record.size() + 1;
   std::string text;
   text.reserve(size);
   const std::uint64_t id = ++last_listing;
@@ -234,7 +242,7 @@ Result<std::string> listing_since(const Root& root, std::uint64_t since) {
     }
     close_run();
     separate();
-    host::append_file(text, *outcome.file);
+    text += outcome.record;
   }
   close_run();
   text += "]}";
