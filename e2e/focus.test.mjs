@@ -105,8 +105,17 @@ test("a stop time set in the day's editor proposes a task that no longer fits, m
   await fileOnDisk(`Дни/${today}.md`, (text) => text.includes(`\nstop: "${stop}"\n`));
 
   await waitForMain("the suggestion", (text) => text.includes("До конца работы"));
+  // The minutes left by the clock around reading them; the page's own clock ticks every 30 s, so
+  // it may still count the minute before.
+  const clockMinute = () => new Date().getHours() * 60 + new Date().getMinutes();
+  const earliest = clockMinute();
   const box = await s().execute("return document.querySelector('main .box').innerText");
-  assert.match(box, new RegExp(`^До конца работы · ${Math.max(0, stop - minute)} мин\\nРазобрать почту · 45 мин\\n`));
+  const latest = clockMinute();
+  const left = Number(/^До конца работы · (\d+) мин\nРазобрать почту · 45 мин\n/.exec(box)?.[1]);
+  assert.ok(
+    left >= Math.max(0, stop - latest) && left <= Math.max(0, stop - earliest + 1),
+    `the minutes left until ${time}: ${box}`,
+  );
   assert.ok(!box.includes("Написать отчёт"), "a priority is never proposed");
   await s().screenshot("focus-suggestion-light");
   await setTheme("dark");
