@@ -82,6 +82,22 @@ describe("refreshing by difference", () => {
     // Sixty journals opened afresh: a few seconds alone, many more beside the rest of the suite.
   }, 120_000);
 
+  it("reads everything afresh when a difference names files it cannot place", async () => {
+    const s = await opened([entryFile("note", "a"), entryFile("note", "b")]);
+    const invoke = s.fake.host.invoke;
+    let tampered = false;
+    s.fake.host.invoke = async (cmd, args) => {
+      const answer = await invoke(cmd, args);
+      if (cmd !== "load" || tampered) return answer;
+      tampered = true;
+      return { ...(answer as object), entries: [[0, 9]] };
+    };
+    s.fake.edit("Заметки/b.md", entryFile("note", "b", {}, "changed")[1]);
+    await s.refreshJournal();
+    expect(s.fake.calls.filter((call) => call.cmd === "load").map((call) => call.args.since)).toEqual([1, 0]);
+    expect(byPath(s.session.records)).toEqual(reloaded(s.fake.disk).records);
+  });
+
   it("keeps the records of unchanged files as they are, and an unchanged list untouched", async () => {
     const s = await opened([entryFile("note", "a"), entryFile("note", "b")]);
     const before = s.session.records;

@@ -46,9 +46,12 @@ function applyFull(listed: Listed): void {
 async function fullListing(token: string): Promise<Listed> {
   const base = session.listed?.token === token ? session.listed : null;
   const difference = await load(token, base?.id ?? 0);
-  const listed = applyDifference(base, token, difference, session.records);
   // Runs this side cannot place would be a fault of the host's; a fresh listing mends it.
-  return listed ?? applyDifference(null, token, await load(token, 0), session.records)!;
+  const listed =
+    applyDifference(base, token, difference, session.records) ??
+    applyDifference(null, token, await load(token, 0), session.records);
+  if (!listed) throw "the host's listing names files it never sent";
+  return listed;
 }
 
 /** Whether a save or a reset overtook a refresh answer; what it was fetched for may still be unknown then. */
