@@ -1,6 +1,7 @@
 #include "scan.hpp"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -85,11 +86,11 @@ Outcome read_one(const Listing& listing, const Job& job, const ScanCache::Seen* 
     if (fstatat(dir, job.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(now.st_mode) &&
         now.st_ino == seen->inode && now.st_size == seen->size && same_time(now.st_mtim, seen->modified) &&
         same_time(now.st_ctim, seen->changed)) {
-      return {File{}, now, seen};
+      return {File{}, now, seen, {}};
     }
   }
   struct stat info;
-  Outcome outcome{read(dir, job.name.c_str(), job.rel, &info), std::nullopt};
+  Outcome outcome{read(dir, job.name.c_str(), job.rel, &info), std::nullopt, nullptr, {}};
   if (outcome.file && info.st_ctim.tv_sec < started - settled_seconds &&
       info.st_mtim.tv_sec < started - settled_seconds) {
     outcome.keep = info;
@@ -179,7 +180,9 @@ Result<std::vector<File>> scan(const Root& root) {
   return files;
 }
 
-Result<std::string> listing(const Root& root) {
+namespace {
+
+Result<std::string> listing_text(const Root& root) {
   drop_if_stale(root.cache);
   auto outcomes = collect(root, nullptr, As::text);
   if (!outcomes) return fail(std::move(outcomes.error()));
@@ -197,7 +200,7 @@ Result<std::string> listing(const Root& root) {
   return text;
 }
 
-Result<std::string> listing_since(const Root& root, std::uint64_t since) {
+Result<std::string> difference_text(const Root& root, std::uint64_t since) {
   ScanCache* cache = root.cache;
   drop_if_stale(cache);
   const bool differs = cache && since != 0 && since == cache->listed;
@@ -248,6 +251,22 @@ Result<std::string> listing_since(const Root& root, std::uint64_t since) {
   text += "]}";
   // Last: the runs above point into what the cache held.
   if (cache) remember(*cache, *outcomes, id);
+  return text;
+}
+
+}  // namespace
+
+// The records were written by the reading threads into their own malloc arenas, which keep what
+// was freed: a 50,000-entry listing left some 40 MB the host never used again.
+Result<std::string> listing(const Root& root) {
+  auto text = listing_text(root);
+  ::malloc_trim(0);
+  return text;
+}
+
+Result<std::string> listing_since(const Root& root, std::uint64_t since) {
+  auto text = difference_text(root, since);
+  ::malloc_trim(0);
   return text;
 }
 
