@@ -14,7 +14,7 @@ import path from "node:path";
 import { launch, makeHome, repo } from "../e2e/lib/app.mjs";
 import { miniBrowser, programRenderer, staticHtml } from "./window/floors.mjs";
 import { chooseNote } from "./window/note.mjs";
-import { stopOwnChildren } from "./window/processes.mjs";
+import { stopOwnChildren } from "../e2e/lib/processes.mjs";
 import { printSize } from "./window/report.mjs";
 import { measureRun } from "./window/run.mjs";
 import { within } from "./window/wait.mjs";

@@ -5,7 +5,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { launch, makeHome, queueChoices } from "../../e2e/lib/app.mjs";
 import { measure, prepare } from "./page.mjs";
-import { stopOwnChildren } from "./processes.mjs";
+import { stopOwnChildren } from "../../e2e/lib/processes.mjs";
 import { byText, click, clickElement, element } from "./ui.mjs";
 import { poll, sleep, within } from "./wait.mjs";
 

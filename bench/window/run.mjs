@@ -4,7 +4,7 @@ import { queueChoices } from "../../e2e/lib/app.mjs";
 import { readAndHash, staticPage } from "./floors.mjs";
 import { retitle } from "./note.mjs";
 import { callsSince, firstPaint, measure, parseFloor, prepare, startAt } from "./page.mjs";
-import { programProcesses, rssMB } from "./processes.mjs";
+import { programProcesses, rssMB } from "../../e2e/lib/processes.mjs";
 import {
   byText,
   click,

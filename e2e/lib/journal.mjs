@@ -1,6 +1,7 @@
 // A journal folder prepared on disk before the program opens it, and the checks of what the
 // program wrote back into it.
 import assert from "node:assert/strict";
+import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 
@@ -34,6 +35,9 @@ export function prepareJournal(root, files) {
     fs.writeFileSync(path.join(root, file), text);
   }
 }
+
+/** The hash the host gives a text. */
+export const sha256 = (text) => crypto.createHash("sha256").update(text).digest("hex");
 
 export const read = (file) => (fs.existsSync(file) ? fs.readFileSync(file, "utf8") : "");
 
