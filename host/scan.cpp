@@ -169,19 +169,6 @@ void drop_if_stale(ScanCache* cache) {
   }
 }
 
-}  // namespace
-
-Result<std::vector<File>> scan(const Root& root) {
-  auto outcomes = collect(root, nullptr, As::files);
-  if (!outcomes) return fail(std::move(outcomes.error()));
-  std::vector<File> files;
-  files.reserve(outcomes->size());
-  for (auto& outcome : *outcomes) files.push_back(std::move(*outcome.file));
-  return files;
-}
-
-namespace {
-
 Result<std::string> listing_text(const Root& root) {
   drop_if_stale(root.cache);
   auto outcomes = collect(root, nullptr, As::text);
@@ -255,6 +242,15 @@ Result<std::string> difference_text(const Root& root, std::uint64_t since) {
 }
 
 }  // namespace
+
+Result<std::vector<File>> scan(const Root& root) {
+  auto outcomes = collect(root, nullptr, As::files);
+  if (!outcomes) return fail(std::move(outcomes.error()));
+  std::vector<File> files;
+  files.reserve(outcomes->size());
+  for (auto& outcome : *outcomes) files.push_back(std::move(*outcome.file));
+  return files;
+}
 
 // The records were written by the reading threads into their own malloc arenas, which keep what
 // was freed: a 50,000-entry listing left some 40 MB the host never used again.
