@@ -252,17 +252,17 @@ test("every page and sheet passes the audit in both themes and both languages", 
   await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
   for (const [lang, theme] of passes) {
     await setPrefs(lang, theme);
-    await element("//main//form//input[@id='intent']");
+    await element("//main//div[contains(@class,'form')]//input[@id='intent']");
     await check(`morning ${lang} ${theme}`);
     await sheet(
       `fromInbox ${lang} ${theme}`,
-      () => click("//main//form//button[@type='button']"),
+      () => click("//main//div[contains(@class,'form')]//button[@type='button']"),
       "//dialog[@open]//button[contains(@class,'wide')]",
     );
   }
-  await type("//main//form//input[@id='intent']", "Спокойно поужинать");
-  await type("(//main//form//input)[2]", "Отправить макет");
-  await click("//main//form//button[@type='submit']");
+  await type("//main//div[contains(@class,'form')]//input[@id='intent']", "Спокойно поужинать");
+  await type("(//main//div[contains(@class,'form')]//input)[2]", "Отправить макет");
+  await click("//main//div[contains(@class,'form')]//button[@type='submit']");
   await s().waitFor("the day plan", "return !!document.querySelector('main button.taskname')");
   prepareJournal(root, laterTasks);
   await element(row(mail.title));

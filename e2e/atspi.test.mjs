@@ -118,8 +118,8 @@ test("the current page, the task row's keys and an error in a sheet are announce
   await treeFinds("Today as the current page again", only(["push button: Today"]));
 
   await type("//main//input[@id='intent']", "A quiet day");
-  await type("(//main//form//input)[2]", "Send the mockup");
-  await click("//main//form//button[@type='submit']");
+  await type("(//main//div[contains(@class,'form')]//input)[2]", "Send the mockup");
+  await click("//main//div[contains(@class,'form')]//button[@type='submit']");
   const day = `Дни/${dayFrom(0)}.md`;
   await fileOnDisk(root, day, (text) => text.endsWith("---\nA quiet day"));
   const keys = (nodes) =>

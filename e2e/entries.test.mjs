@@ -94,7 +94,7 @@ async function openNote(title) {
   await click(
     `//main//button[contains(@class,'wide') and .//span[starts-with(normalize-space(.), ${JSON.stringify(title)})]]`,
   );
-  await s().waitFor("the editor", "return document.querySelector('dialog[open] form') !== null");
+  await s().waitFor("the editor", "return document.querySelector('dialog[open] .form') !== null");
 }
 
 async function save() {
@@ -122,7 +122,7 @@ async function searchAndOpen(query, title) {
   await click("//header/button[@aria-label='Поиск']");
   await type("//dialog//input[@placeholder='Поиск по папке']", query);
   await click(`//dialog//*[contains(@class,'taskname') and starts-with(normalize-space(.), ${JSON.stringify(title)})]`);
-  await s().waitFor("the editor", "return document.querySelector('dialog[open] form') !== null");
+  await s().waitFor("the editor", "return document.querySelector('dialog[open] .form') !== null");
 }
 
 before(async () => {
@@ -158,9 +158,12 @@ test("a note made on the notes page is edited, archived, found and restored", as
   await waitForText("Молоко и яблоки");
   await s().screenshot("entries-notes-page");
 
+  // Enter in the title saves, as in a form; with the title blank it saves nothing.
   await openNote("Список покупок");
   await type("//dialog//textarea", "Молоко, яблоки и корица");
-  await save();
+  await type("//dialog//input[@placeholder='Название']", " \uE007");
+  await type("//dialog//input[@placeholder='Название']", "Список покупок\uE007");
+  await dialogClosed();
   await fileOnDisk(shopping, (text) => text === noteText(uid, created, "Молоко, яблоки и корица"));
 
   await openNote("Список покупок");

@@ -81,7 +81,7 @@ test("a day is lived with the keyboard alone", async () => {
   // A second task from the plan's field, then its star.
   const addField = await s().waitFor(
     "the add field",
-    "return document.querySelector('main form input')?.getAttribute('aria-label')",
+    "return document.querySelector('main .form input')?.getAttribute('aria-label')",
   );
   await tabTo(addField);
   await typeText("Call the bank");

@@ -183,7 +183,10 @@ test("a fourth star swaps a priority, and the notice's undo brings both files ba
 
 test("a task typed into the add field is saved for the day and done with its circle", async () => {
   const before = taskFiles();
-  await type("//main//form[contains(@class,'inline')]//input[@placeholder='Добавить дело']", "Вынести мусор");
+  await type(
+    "//main//div[contains(@class,'form') and contains(@class,'inline')]//input[@placeholder='Добавить дело']",
+    "Вынести мусор",
+  );
   await click(byText("Добавить"));
   const [added] = await until("the added task", () => {
     const found = taskFiles().filter((name) => !before.includes(name));
@@ -193,7 +196,7 @@ test("a task typed into the add field is saved for the day and done with its cir
   const task = `Дела/${added}`;
   await fileOnDisk(task, (text) => text === taskText(uid, { created: today, date: today, title: "Вынести мусор" }));
   // The file is in place a moment before the host's answer reaches the page and clears the field.
-  await s().waitFor("the add field to clear", "return document.querySelector('main form.inline input').value === ''");
+  await s().waitFor("the add field to clear", "return document.querySelector('main .form.inline input').value === ''");
 
   await click(rowButton("Вынести мусор", "Завершить дело"));
   await fileOnDisk(

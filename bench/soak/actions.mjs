@@ -17,7 +17,7 @@ const conflictMessage = "Файл изменён или перемещён вн�
 const fewestNotes = 25;
 const mostNotes = 55;
 
-const editorOpen = "return !!document.querySelector('dialog[open] form')";
+const editorOpen = "return !!document.querySelector('dialog[open] .form')";
 const dialogClosed = (s) =>
   poll("the dialog to close", () => s.execute("return !document.querySelector('dialog[open]')"));
 const taskRow = (title, label) =>
@@ -103,7 +103,7 @@ async function undoDone(ctx) {
   let open = todayTasks(ctx).filter(([, text]) => !fieldOf(text, "done"));
   if (open.length < 2 && todayTasks(ctx).length < 6) {
     const title = `Дело №${ctx.next()}`;
-    await type(ctx.s(), "//main//form[contains(@class,'inline')]//input", title + ENTER);
+    await type(ctx.s(), "//main//div[contains(@class,'form') and contains(@class,'inline')]//input", title + ENTER);
     await onDisk(ctx, `the task ${title}`, (f, text) => f.startsWith("Дела/") && fieldOf(text, "title") === title);
     open = todayTasks(ctx).filter(([, text]) => !fieldOf(text, "done"));
   }
@@ -248,7 +248,7 @@ export async function startDay(ctx) {
   await type(ctx.s(), "//main//input[@placeholder='Например, отправить макет до обеда']", `Дело №${ctx.next()}`);
   await click(ctx.s(), byText("Начать день"));
   await onDisk(ctx, "today's entry", (file) => file === `Дни/${today}.md`);
-  await element(ctx.s(), "//main//form[contains(@class,'inline')]//input");
+  await element(ctx.s(), "//main//div[contains(@class,'form') and contains(@class,'inline')]//input");
 }
 
 /** Gives every generated note a title no other entry has and today's date, so it heads the notes page. */

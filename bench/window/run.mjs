@@ -139,7 +139,7 @@ export async function measureRun(app, { driver, root, entries, note, floorPage, 
     session,
     "opening the editor",
     noteRow(note.title),
-    "!!document.querySelector('dialog[open] form')",
+    "!!document.querySelector('dialog[open] .form')",
   );
   note.title = `Замер окна ${run + 1}, сохранено`;
   await type(session, "//dialog//input[@placeholder='Название']", note.title);
