@@ -1,5 +1,5 @@
 // A bounded soak of the real window: random steps of a user (saves in the editor, done and undo,
-// navigation, search, quick capture, a save refused after an outside edit) mixed with another
+// navigation, search, quick capture, a reload, a save refused after an outside edit) mixed with another
 // program's edits, renames, deletes and new files in the journal folder. After every step, once
 // the page has settled, what the page holds and shows must equal the disk. The resident memory
 // of the host and of its web process is sampled throughout; the slope after the warm-up is the
@@ -53,6 +53,8 @@ const counts = Object.fromEntries(steps.map((step) => [step.name, 0]));
 const tally = { steps: 0, mismatches: 0, late: 0, failed: 0, reports: [] };
 const report = (text) => tally.reports.length < 20 && tally.reports.push(`step ${tally.steps}: ${text}`);
 
+const briefly = (found) => found.slice(0, 5).join("; ") + (found.length > 5 ? `; and ${found.length - 5} more` : "");
+
 // Once the page has settled: equal at once, equal within the grace (late), or a mismatch.
 async function checkStep(s, name) {
   await settled(s, quietMs, Date.now());
@@ -65,13 +67,13 @@ async function checkStep(s, name) {
   }
   if (found.length) {
     tally.mismatches++;
-    report(`after ${name}: ${found.join("; ")}`);
+    report(`after ${name}: ${briefly(found)}`);
     // Read the whole journal again, so that one lost change is counted once.
     await s.keys(chord(CTRL, "r"));
     await settled(s, quietMs);
   } else if (first.length) {
     tally.late++;
-    report(`late after ${name}: ${first.slice(0, 3).join("; ")}`);
+    report(`late after ${name}: ${briefly(first)}`);
   }
 }
 

@@ -214,6 +214,11 @@ function createOutside(ctx) {
   fs.writeFileSync(path.join(ctx.root, "Заметки", `${uid}.md`), text);
 }
 
+// The whole journal read again, as the window's focus does: the host answers the difference.
+async function reload(ctx) {
+  await ctx.s().keys(chord(CTRL, "r"));
+}
+
 /** Every step with its weight; a step answers a mismatch it saw itself, or nothing. */
 export const steps = [
   { name: "save in the editor", weight: 12, run: saveInEditor },
@@ -225,6 +230,7 @@ export const steps = [
   { name: "done and undo", weight: 10, run: undoDone },
   { name: "navigation", weight: 12, run: navigate },
   { name: "search", weight: 8, run: search },
+  { name: "reload with Ctrl+R", weight: 3, run: reload },
   { name: "quick capture", weight: 6, run: capture },
   { name: "save refused after an outside edit", weight: 4, run: conflict },
   { name: "outside edit", weight: 14, run: editOutside },

@@ -21,8 +21,8 @@ function differences(label, shown, expected) {
 export async function compare(s, root) {
   const files = diskFiles(root);
   const disk = diskHashes(files);
-  const held = await heldFiles(s);
-  const found = [];
+  const { files: held, error } = await heldFiles(s);
+  const found = error ? [`an answer the record did not understand: ${error}`] : [];
   for (const file of new Set([...Object.keys(disk), ...Object.keys(held)])) {
     if (held[file] === disk[file]) continue;
     found.push(
