@@ -83,4 +83,5 @@ export function settled(session, quietMs, since = 0) {
 }
 
 /** {files: {path: hash} of every entry the page was last told about, error: the first answer not understood}. */
-export const heldFiles = (session) => session.execute("return { files: window.__soak.files, error: window.__soak.error }");
+export const heldFiles = (session) =>
+  session.execute("return { files: window.__soak.files, error: window.__soak.error }");
