@@ -3,7 +3,9 @@
 // Usage: node bench/kills.mjs [TRIALS] [SEED]   (default 1000 trials, seed 1; runs
 // $LUMETH_BINARY, default build/lumeth-day)
 import { runKillTrials } from "../e2e/lib/kill_trials.mjs";
-import { stopOwnChildren } from "../e2e/lib/processes.mjs";
+import { stopChildrenOnSignal, stopOwnChildren } from "../e2e/lib/processes.mjs";
+
+stopChildrenOnSignal();
 
 const trials = Number(process.argv[2] ?? 1000);
 const seed = Number(process.argv[3] ?? 1);

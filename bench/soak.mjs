@@ -12,7 +12,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { launch, makeHome, queueChoices, repo } from "../e2e/lib/app.mjs";
 import { chord, CTRL } from "../e2e/lib/keys.mjs";
-import { stopOwnChildren } from "../e2e/lib/processes.mjs";
+import { stopChildrenOnSignal, stopOwnChildren } from "../e2e/lib/processes.mjs";
 import { seeded } from "../e2e/lib/random.mjs";
 import { byText, click } from "./window/ui.mjs";
 import { poll, sleep } from "./window/wait.mjs";
@@ -20,6 +20,8 @@ import { prepareNotes, recover, soakContext, startDay, steps } from "./soak/acti
 import { compare } from "./soak/check.mjs";
 import { recordHeld, settled } from "./soak/held.mjs";
 import { sample, slope } from "./soak/memory.mjs";
+
+stopChildrenOnSignal();
 
 const minutes = Number(process.argv[2] ?? 30);
 const entries = Number(process.argv[3] ?? 1000);

@@ -84,3 +84,16 @@ export async function stopOwnChildren(graceMs = 5000) {
   while (ownChildren().length && Date.now() < end) await new Promise((resolve) => setTimeout(resolve, 100));
   for (const child of ownChildren()) signal(child.pid, "SIGKILL");
 }
+
+/**
+ * Makes Ctrl+C or a kill of this script end what it started too: each process group runs
+ * detached from this one, so it would otherwise go on, window and all, after the script.
+ */
+export function stopChildrenOnSignal() {
+  for (const [name, code] of [
+    ["SIGINT", 130],
+    ["SIGTERM", 143],
+  ]) {
+    process.once(name, () => void stopOwnChildren().finally(() => process.exit(code)));
+  }
+}
