@@ -77,22 +77,20 @@ async function call(base, method, route, body) {
 
 /**
  * A bare WebKitGTK window showing a static page, started by the same WebKitWebDriver as the
- * program: {start: spawn until its automation session is up, plus the page's navigation start
- * to first paint; paint: the latter alone}. The sample browser opens no URL of its own under
- * automation, so the wait for the navigation command is left out.
+ * program: {start: spawn until the page's first paint, on the epoch clock as the program's;
+ * paint: navigation start to first paint}. The sample browser starts its web process only
+ * once it is asked for the page, so that start is counted, as the program's own is.
  */
 export async function staticPage(base, browser, page) {
   const spawned = Date.now();
   const created = await call(base, "POST", "/session", {
     capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: browser, args: ["--automation"] } } },
   });
-  const up = Date.now() - spawned;
   const session = `/session/${created.sessionId}`;
   try {
     await call(base, "POST", `${session}/url`, { url: `file://${page}` });
     const painted = await firstPaint((script) => call(base, "POST", `${session}/execute/sync`, { script, args: [] }));
-    const paint = painted.paint - painted.navigation;
-    return { start: up + paint, paint };
+    return { start: painted.paint - spawned, paint: painted.paint - painted.navigation };
   } finally {
     await call(base, "DELETE", session).catch(() => {});
   }

@@ -71,7 +71,7 @@ export function printSize(entries, runs, { debounceMs, staticFloor }) {
   }
   out.push(
     staticFloor
-      ? "  start-up floor: MiniBrowser started by the same WebKitWebDriver, up, then a static file:// page painted"
+      ? "  start-up floor: MiniBrowser started by the same WebKitWebDriver and a static file:// page loaded, spawn → painted"
       : "  start-up has no floor: this WebKitGTK package ships no MiniBrowser",
     memoryColumns("memory, MB (VmRSS, median of runs)", "welcome", "opened", "growth", "settled", "growth"),
   );
