@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "attach.hpp"
@@ -24,6 +25,10 @@ namespace {
 
 constexpr const char* state_file = "journal.json";
 constexpr const char* null_text = "null";
+// The opening's answer: {"files": [...], "listing": id, "path": ..., "token": ...}, built around
+// the listing, which is as large as the journal and so is never copied.
+constexpr std::string_view files_head = "{\"files\":";
+constexpr std::size_t answer_room = 128;
 
 // ["first", "second"]
 std::string pair_text(std::string_view first, std::string_view second) {
@@ -93,21 +98,30 @@ Answer open_folder(Host& host, const fs::path& chosen) {
   journal.identity = {info.st_dev, info.st_ino};
 
   const vault::Root folder{root, journal.handle.get(), journal.cache.get()};
-  vault::sweep(folder);
-  auto files = vault::listing(folder);
-  if (!files) return fail(files.error());
   journal.token = uuid_lower(random_uuid());
-
   auto emit = host.emit;
   const std::string token = journal.token;
   // Nothing below the top of the history and attachments folders is ever reported, and a
   // journal's history holds a folder per entry: watching them would only use up watches.
   const std::vector<std::string> shallow = {std::string(vault::history_folder), std::string(vault::attachments_folder)};
-  auto watcher =
-      shell::Watcher::start(root, shallow, [emit, root, token, cache = journal.cache](const shell::WatchEvent& event) {
-        if (event.error) cache->forget();
-        if (auto paths = journal_change(root, event)) emit("journal-change", json::array({token, *paths}));
-      });
+  Result<std::unique_ptr<shell::Watcher>> watcher = fail("");
+  std::string session;
+  // The sweep and the watcher's start each read every folder of entries, as the listing does,
+  // and touch none of the files it reads, so the three run side by side.
+  {
+    std::jthread sweeping([&folder] { vault::sweep(folder); });
+    std::jthread watching([&] {
+      watcher = shell::Watcher::start(root, shallow,
+                                      [emit, root, token, cache = journal.cache](const shell::WatchEvent& event) {
+                                        if (event.error) cache->forget();
+                                        if (auto paths = journal_change(root, event))
+                                          emit("journal-change", json::array({token, *paths}));
+                                      });
+    });
+    auto files = vault::listing(folder, files_head, answer_room + 2 * root.native().size());
+    if (!files) return fail(files.error());
+    session = std::move(*files);
+  }
   if (watcher) journal.watcher = std::move(*watcher);
 
   std::string remembered;
@@ -118,11 +132,6 @@ Answer open_folder(Host& host, const fs::path& chosen) {
   }
   if (auto saved = write_state(host.data_dir, remembered); !saved) return fail(saved.error());
 
-  std::string session;
-  // One allocation: the listing is the size of the journal.
-  session.reserve(files->size() + 2 * root.native().size() + 128);
-  session += "{\"files\":";
-  session += *files;
   session += ",\"listing\":";
   session += std::to_string(journal.cache->listed);
   session += ",\"path\":";

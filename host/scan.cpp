@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -15,7 +16,7 @@ namespace {
 
 // A journal this small reads faster than threads start.
 constexpr std::size_t files_per_thread = 256;
-constexpr unsigned max_threads = 8;
+constexpr unsigned max_threads = 16;
 // How long before the reading a change must lie for the file to be kept in the cache.
 constexpr std::time_t settled_seconds = 1;
 
@@ -67,6 +68,12 @@ Result<void> list_folder(const Root& root, std::string_view folder, Listing& lis
     rel.append(folder).append("/").append(name);
     listing.jobs.push_back({index, std::string(name), std::move(rel)});
   }
+}
+
+// How many threads share `count` files.
+unsigned threads_for(std::size_t count) {
+  const unsigned wanted = static_cast<unsigned>(count / files_per_thread);
+  return std::clamp(std::min(wanted, std::thread::hardware_concurrency()), 1u, max_threads);
 }
 
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
@@ -128,13 +135,12 @@ Result<std::vector<Outcome>> collect(const Root& root, const ScanCache* unchange
       } else if (as == As::text && outcome.file) {
         host::append_file(outcome.record, *outcome.file);
         std::string().swap(outcome.file->text);
+        outcome.file->hash.reset();
       }
     }
   };
-  const unsigned wanted = static_cast<unsigned>(listing.jobs.size() / files_per_thread);
-  const unsigned threads = std::clamp(std::min(wanted, std::thread::hardware_concurrency()), 1u, max_threads);
   std::vector<std::jthread> helpers;
-  for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
+  for (unsigned t = 1; t < threads_for(listing.jobs.size()); ++t) helpers.emplace_back(work);
   work();
   helpers.clear();
   for (auto& outcome : outcomes) {
@@ -147,15 +153,16 @@ Result<std::vector<Outcome>> collect(const Root& root, const ScanCache* unchange
 // Ids are unique within the process, so an id from another opening never matches.
 std::atomic<std::uint64_t> last_listing = 0;
 
-// Makes these outcomes the listing `id` that the cache describes.
-void remember(ScanCache& cache, const std::vector<Outcome>& outcomes, std::uint64_t id) {
+// Makes these outcomes the listing `id` that the cache describes; their paths move into it.
+void remember(ScanCache& cache, std::vector<Outcome>& outcomes, std::uint64_t id) {
   std::unordered_map<std::string, ScanCache::Seen> seen;
   seen.reserve(outcomes.size());
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
-    const Outcome& outcome = outcomes[i];
+    Outcome& outcome = outcomes[i];
     if (!outcome.keep) continue;
     const struct stat& info = *outcome.keep;
-    seen.emplace(outcome.file->path, ScanCache::Seen{info.st_ino, info.st_size, info.st_mtim, info.st_ctim, i});
+    seen.emplace(std::move(outcome.file->path),
+                 ScanCache::Seen{info.st_ino, info.st_size, info.st_mtim, info.st_ctim, i});
   }
   cache.seen = std::move(seen);
   cache.listed = id;
@@ -169,22 +176,61 @@ void drop_if_stale(ScanCache* cache) {
   }
 }
 
-Result<std::string> listing_text(const Root& root) {
+// One part of a listing's text: a run "[first,count]" of the earlier listing, or, with `run`
+// empty, the record of outcome `outcome`.
+struct Part {
+  std::string run;
+  std::size_t outcome = 0;
+};
+
+// The text `head` + `open` + the parts joined by commas + `close`, with room for `room` more
+// characters. The records add up to the journal's size: threads copy them into place and let
+// each go once copied, so no one thread touches every page of the text or frees every record.
+std::string assemble(std::string_view head, std::string_view open, std::vector<Part>& parts,
+                     std::vector<Outcome>& outcomes, std::string_view close, std::size_t room) {
+  auto piece = [&](Part& part) -> std::string& { return part.run.empty() ? outcomes[part.outcome].record : part.run; };
+  std::vector<std::size_t> at(parts.size());
+  std::size_t size = head.size() + open.size();
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) ++size;
+    at[i] = size;
+    size += piece(parts[i]).size();
+  }
+  size += close.size();
+  std::string text;
+  text.reserve(size + room);
+  text.resize_and_overwrite(size, [&](char* out, std::size_t) {
+    std::memcpy(out, head.data(), head.size());
+    std::memcpy(out + head.size(), open.data(), open.size());
+    const unsigned threads = threads_for(parts.size());
+    auto copy = [&](unsigned t) {
+      const std::size_t end = parts.size() * (t + 1) / threads;
+      for (std::size_t i = parts.size() * t / threads; i < end; ++i) {
+        if (i > 0) out[at[i] - 1] = ',';
+        std::string& text = piece(parts[i]);
+        std::memcpy(out + at[i], text.data(), text.size());
+        std::string().swap(text);
+      }
+    };
+    std::vector<std::jthread> helpers;
+    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(copy, t);
+    copy(0);
+    helpers.clear();
+    std::memcpy(out + size - close.size(), close.data(), close.size());
+    return size;
+  });
+  return text;
+}
+
+Result<std::string> listing_text(const Root& root, std::string_view head, std::size_t room) {
   drop_if_stale(root.cache);
   auto outcomes = collect(root, nullptr, As::text);
   if (!outcomes) return fail(std::move(outcomes.error()));
-  std::size_t size = 2;
-  for (const auto& outcome : *outcomes) size += outcome.record.size() + 1;
-  std::string text;
-  text.reserve(size);
-  text += '[';
-  for (std::size_t i = 0; i < outcomes->size(); ++i) {
-    if (i > 0) text += ',';
-    text += (*outcomes)[i].record;
-  }
-  text += ']';
+  std::vector<Part> parts(outcomes->size());
+  for (std::size_t i = 0; i < parts.size(); ++i) parts[i].outcome = i;
   if (root.cache) remember(*root.cache, *outcomes, ++last_listing);
-  return text;
+  auto t = assemble(head, "[", parts, *outcomes, "]", room);
+  return t;
 }
 
 Result<std::string> difference_text(const Root& root, std::uint64_t since) {
@@ -193,33 +239,22 @@ Result<std::string> difference_text(const Root& root, std::uint64_t since) {
   const bool differs = cache && since != 0 && since == cache->listed;
   auto outcomes = collect(root, differs ? cache : nullptr, As::text);
   if (!outcomes) return fail(std::move(outcomes.error()));
-  std::size_t size = 64;
-  for (const auto& outcome : *outcomes) size += outcome.hit ? 2 : outcome.record.size() + 1;
-  std::string text;
-  text.reserve(size);
-  const std::uint64_t id = ++last_listing;
-  text += "{\"listing\":";
-  text += std::to_string(id);
-  text += ",\"entries\":[";
-  bool first = true;
-  auto separate = [&] {
-    if (!first) text += ',';
-    first = false;
-  };
+  std::vector<Part> parts;
   // A run of files unchanged since, consecutive in the earlier listing too.
   std::size_t run_first = 0;
   std::size_t run_count = 0;
   auto close_run = [&] {
     if (run_count == 0) return;
-    separate();
-    text += '[';
-    text += std::to_string(run_first);
-    text += ',';
-    text += std::to_string(run_count);
-    text += ']';
+    Part& part = parts.emplace_back();
+    part.run = '[';
+    part.run += std::to_string(run_first);
+    part.run += ',';
+    part.run += std::to_string(run_count);
+    part.run += ']';
     run_count = 0;
   };
-  for (const auto& outcome : *outcomes) {
+  for (std::size_t i = 0; i < outcomes->size(); ++i) {
+    const Outcome& outcome = (*outcomes)[i];
     if (outcome.hit) {
       if (run_count > 0 && outcome.hit->index == run_first + run_count) {
         ++run_count;
@@ -231,14 +266,13 @@ Result<std::string> difference_text(const Root& root, std::uint64_t since) {
       continue;
     }
     close_run();
-    separate();
-    text += outcome.record;
+    parts.push_back({{}, i});
   }
   close_run();
-  text += "]}";
-  // Last: the runs above point into what the cache held.
+  const std::uint64_t id = ++last_listing;
+  // After the runs: they point into what the cache held.
   if (cache) remember(*cache, *outcomes, id);
-  return text;
+  return assemble({}, "{\"listing\":" + std::to_string(id) + ",\"entries\":[", parts, *outcomes, "]}", 0);
 }
 
 }  // namespace
@@ -254,8 +288,8 @@ Result<std::vector<File>> scan(const Root& root) {
 
 // The records were written by the reading threads into their own malloc arenas, which keep what
 // was freed: a 50,000-entry listing left some 40 MB the host never used again.
-Result<std::string> listing(const Root& root) {
-  auto text = listing_text(root);
+Result<std::string> listing(const Root& root, std::string_view head, std::size_t room) {
+  auto text = listing_text(root, head, room);
   ::malloc_trim(0);
   return text;
 }

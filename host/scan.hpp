@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -41,8 +42,9 @@ struct ScanCache {
 // Every entry, read afresh.
 Result<std::vector<File>> scan(const Root& root);
 // The JSON text of every entry's record, as the page receives a listing, read afresh; it
-// becomes the listing that root.cache describes.
-Result<std::string> listing(const Root& root);
+// becomes the listing that root.cache describes. The text starts with `head` and has room for
+// `room` more characters, so a caller that frames the listing appends to it without a copy.
+Result<std::string> listing(const Root& root, std::string_view head = {}, std::size_t room = 0);
 // The listing as a difference from the listing `since` of this opening, as the JSON text
 // {"listing": id, "entries": [...]}: each entry is either a run [first, count] of that
 // listing's files, unchanged since and in their order, or the record of a file read afresh.

@@ -46,6 +46,10 @@ TEST(Scan, TheListingIsTheScanAsText) {
   ASSERT_TRUE(files) << files.error();
   opened.root.cache = &cache;
   for (int round = 0; round < 2; ++round) EXPECT_EQ(vault::listing(opened), host::files_text(*files));
+  // Framed by a caller: the same text after its head.
+  EXPECT_EQ(vault::listing(opened, "{\"files\":", 64), "{\"files\":" + host::files_text(*files));
+  TempFolder empty;
+  EXPECT_EQ(vault::listing(OpenRoot(empty.root), "head"), "head[]");
 }
 
 TEST(Scan, ManyFilesKeepTheOrderOfAListingOneByOne) {

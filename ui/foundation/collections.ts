@@ -65,8 +65,37 @@ export function inboxOrder(a: EntryRecord, b: EntryRecord): number {
   );
 }
 
+/** A record with the day number of one of its date fields, read once for a whole sort. */
+interface Dated {
+  record: EntryRecord;
+  day: number;
+  text: string;
+}
+
+function datedBy(records: readonly EntryRecord[], date: (record: EntryRecord) => string): Dated[] {
+  return records.map((record) => {
+    const text = date(record);
+    return { record, day: dayNumber(text), text };
+  });
+}
+
+/** compareDates of the two dates read beforehand. */
+function compareDated(a: Dated, b: Dated): number {
+  return a.day >= 0 && b.day >= 0 ? a.day - b.day : collate(a.text, b.text);
+}
+
+const created = (record: EntryRecord) => record.created ?? "";
+
+/** The Inbox items in inboxOrder. */
 export function inboxOf(tasks: readonly EntryRecord[]): EntryRecord[] {
-  return tasks.filter(isInboxItem).sort(inboxOrder);
+  return datedBy(tasks.filter(isInboxItem), created)
+    .sort(
+      (a, b) =>
+        compareDated(a, b) ||
+        collate(a.record.title ?? "", b.record.title ?? "") ||
+        collate(a.record.$path, b.record.$path),
+    )
+    .map((item) => item.record);
 }
 
 /** Newest first; day paths differ only in their date. */
@@ -119,7 +148,9 @@ export function createdDescending(a: EntryRecord, b: EntryRecord): number {
 
 /** Notes and the days with words written about them. */
 export function notesOf(active: readonly EntryRecord[]): EntryRecord[] {
-  return active.filter(isNotesEntry).sort(createdDescending);
+  return datedBy(active.filter(isNotesEntry), created)
+    .sort((a, b) => compareDated(b, a))
+    .map((item) => item.record);
 }
 
 /** The dated tasks by their date, each list in journal order. */
