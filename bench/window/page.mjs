@@ -5,14 +5,16 @@
 import { poll, within } from "./wait.mjs";
 
 // Stamps every bridge call and its reply, and keeps the journal's token from the opening's
-// answer, which may be a JSON text as large as the journal: it is searched from its end.
+// answer, which may be a JSON text as large as the journal: it is searched from its end, and
+// copied out, since a part cut from a string keeps the whole string alive.
 const install = `
 if (window.__bench) return;
 const clock = () => performance.timeOrigin + performance.now();
 const bench = (window.__bench = { clock, calls: [], token: null, run: null });
 const tokenOf = (value) => {
   if (typeof value !== "string") return value?.token ?? null;
-  return /"token"\\s*:\\s*"([^"]*)"/.exec(value.slice(value.lastIndexOf('"token"')))?.[1] ?? null;
+  const found = /"token"\\s*:\\s*"([^"]*)"/.exec(value.slice(value.lastIndexOf('"token"')))?.[1];
+  return found === undefined ? null : found.split("").join("");
 };
 // On the prototype: the handler's own object may be collected and made anew between calls.
 const handler = Object.getPrototypeOf(window.webkit.messageHandlers.ipc);

@@ -5,8 +5,8 @@ import { searchEntries } from "./search";
 
 // Letters whose case mappings are uneven (İ lowers to two code units, ß has no capital in
 // lowering, Σ has two small forms), so the narrowing from one query to the next is tested where
-// it could go wrong.
-const letters = fc.constantFrom(..."aAбБİiıßΣσς ё".split(""));
+// it could go wrong; and letters at the edges of the compact form's kinds of code.
+const letters = fc.constantFrom(..."aAбБİiıßΣσς ёЯяџѠé\u007f—".split(""));
 const words = fc.array(letters, { maxLength: 6 }).map((chars) => chars.join(""));
 
 function reference(records: readonly EntryRecord[], search: string): EntryRecord[] {

@@ -1,19 +1,18 @@
 import type { EntryRecord } from "../entries";
+import { compact, compactLowerJoined } from "./compact";
 
 const searchLimit = 100;
 
 // Records are replaced on every save and refresh, never changed in place, so the text of a
-// record object is computed once and dies with it.
+// record object is computed once and dies with it. It is held in its compact form, as the
+// query is compared.
 const texts = new WeakMap<EntryRecord, string>();
 
 function searchText(record: EntryRecord): string {
   let text = texts.get(record);
   if (text === undefined) {
     const fields = [record.title, record.$body, record.date, record.review, record.toSelf, record.person];
-    text = fields
-      .map((value) => value ?? "")
-      .join(" ")
-      .toLowerCase();
+    text = compactLowerJoined(fields.map((value) => value ?? ""));
     texts.set(record, text);
   }
   return text;
@@ -27,7 +26,7 @@ let last: { records: readonly EntryRecord[]; query: string; matches: EntryRecord
 
 /** The first 100 records whose text holds the search text, archived ones included, in record order. */
 export function searchEntries(records: readonly EntryRecord[], search: string): EntryRecord[] {
-  const query = search.trim().toLowerCase();
+  const query = compact(search.trim().toLowerCase());
   if (!query) return [];
   const narrowing = last && last.records === records && query.includes(last.query);
   const matches = narrowing ? last!.matches.filter((record) => searchText(record).includes(query)) : [];
