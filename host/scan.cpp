@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -200,15 +199,14 @@ std::string assemble(std::string_view head, std::string_view open, std::vector<P
   std::string text;
   text.reserve(size + room);
   text.resize_and_overwrite(size, [&](char* out, std::size_t) {
-    std::memcpy(out, head.data(), head.size());
-    std::memcpy(out + head.size(), open.data(), open.size());
+    std::ranges::copy(open, std::ranges::copy(head, out).out);
     const unsigned threads = threads_for(parts.size());
     auto copy = [&](unsigned t) {
       const std::size_t end = parts.size() * (t + 1) / threads;
       for (std::size_t i = parts.size() * t / threads; i < end; ++i) {
         if (i > 0) out[at[i] - 1] = ',';
         std::string& text = piece(parts[i]);
-        std::memcpy(out + at[i], text.data(), text.size());
+        std::ranges::copy(text, out + at[i]);
         std::string().swap(text);
       }
     };
@@ -216,7 +214,7 @@ std::string assemble(std::string_view head, std::string_view open, std::vector<P
     for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(copy, t);
     copy(0);
     helpers.clear();
-    std::memcpy(out + size - close.size(), close.data(), close.size());
+    std::ranges::copy(close, out + size - close.size());
     return size;
   });
   return text;
