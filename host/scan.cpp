@@ -205,9 +205,9 @@ std::string assemble(std::string_view head, std::string_view open, std::vector<P
       const std::size_t end = parts.size() * (t + 1) / threads;
       for (std::size_t i = parts.size() * t / threads; i < end; ++i) {
         if (i > 0) out[at[i] - 1] = ',';
-        std::string& text = piece(parts[i]);
-        std::ranges::copy(text, out + at[i]);
-        std::string().swap(text);
+        std::string& written = piece(parts[i]);
+        std::ranges::copy(written, out + at[i]);
+        std::string().swap(written);
       }
     };
     std::vector<std::jthread> helpers;
@@ -227,8 +227,7 @@ Result<std::string> listing_text(const Root& root, std::string_view head, std::s
   std::vector<Part> parts(outcomes->size());
   for (std::size_t i = 0; i < parts.size(); ++i) parts[i].outcome = i;
   if (root.cache) remember(*root.cache, *outcomes, ++last_listing);
-  auto t = assemble(head, "[", parts, *outcomes, "]", room);
-  return t;
+  return assemble(head, "[", parts, *outcomes, "]", room);
 }
 
 Result<std::string> difference_text(const Root& root, std::uint64_t since) {
