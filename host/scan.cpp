@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -69,6 +70,35 @@ Result<void> list_folder(const Root& root, std::string_view folder, Listing& lis
   }
 }
 
+// Every entry folder in its fixed order, each listed on its own thread (a folder of tasks may
+// hold tens of thousands of names), joined in that order up to the first that fails.
+Listing list_folders(const Root& root) {
+  std::array<Listing, entry_folders.size()> parts;
+  {
+    std::vector<std::jthread> listers;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      listers.emplace_back([&root, &parts, k] {
+        if (auto listed = list_folder(root, entry_folders[k], parts[k]); !listed)
+          parts[k].error = std::move(listed.error());
+      });
+    }
+  }
+  Listing listing;
+  for (auto& part : parts) {
+    const int base = static_cast<int>(listing.folders.size());
+    for (auto& folder : part.folders) listing.folders.push_back(std::move(folder));
+    for (auto& job : part.jobs) {
+      job.folder += base;
+      listing.jobs.push_back(std::move(job));
+    }
+    if (part.error) {
+      listing.error = std::move(part.error);
+      break;
+    }
+  }
+  return listing;
+}
+
 // How many threads share `count` files.
 unsigned threads_for(std::size_t count) {
   const unsigned wanted = static_cast<unsigned>(count / files_per_thread);
@@ -111,13 +141,7 @@ enum class As { files, text };
 // Lists the journal and reads every file, except those `unchanged` holds as they were. The
 // first failure in listing order, if any, is the answer.
 Result<std::vector<Outcome>> collect(const Root& root, const ScanCache* unchanged, As as) {
-  Listing listing;
-  for (const auto folder : entry_folders) {
-    if (auto listed = list_folder(root, folder, listing); !listed) {
-      listing.error = std::move(listed.error());
-      break;
-    }
-  }
+  Listing listing = list_folders(root);
   const std::time_t started = std::time(nullptr);
   std::vector<Outcome> outcomes(listing.jobs.size());
   std::atomic<std::size_t> next = 0;
@@ -165,6 +189,15 @@ void remember(ScanCache& cache, std::vector<Outcome>& outcomes, std::uint64_t id
   }
   cache.seen = std::move(seen);
   cache.listed = id;
+}
+
+// Runs `assemble` while the cache takes these outcomes as listing `id` (with no cache, alone). The
+// two touch different parts of each outcome: the cache its path and metadata, the text its record.
+std::string remembered_beside(ScanCache* cache, std::vector<Outcome>& outcomes, std::uint64_t id,
+                              const std::function<std::string()>& assemble) {
+  std::jthread remembering;
+  if (cache) remembering = std::jthread([&] { remember(*cache, outcomes, id); });
+  return assemble();
 }
 
 // A listing starts from nothing once the watcher has lost events.
@@ -226,8 +259,8 @@ Result<std::string> listing_text(const Root& root, std::string_view head, std::s
   if (!outcomes) return fail(std::move(outcomes.error()));
   std::vector<Part> parts(outcomes->size());
   for (std::size_t i = 0; i < parts.size(); ++i) parts[i].outcome = i;
-  if (root.cache) remember(*root.cache, *outcomes, ++last_listing);
-  return assemble(head, "[", parts, *outcomes, "]", room);
+  return remembered_beside(root.cache, *outcomes, ++last_listing,
+                           [&] { return assemble(head, "[", parts, *outcomes, "]", room); });
 }
 
 Result<std::string> difference_text(const Root& root, std::uint64_t since) {
@@ -268,8 +301,9 @@ Result<std::string> difference_text(const Root& root, std::uint64_t since) {
   close_run();
   const std::uint64_t id = ++last_listing;
   // After the runs: they point into what the cache held.
-  if (cache) remember(*cache, *outcomes, id);
-  return assemble({}, "{\"listing\":" + std::to_string(id) + ",\"entries\":[", parts, *outcomes, "]}", 0);
+  return remembered_beside(cache, *outcomes, id, [&] {
+    return assemble({}, "{\"listing\":" + std::to_string(id) + ",\"entries\":[", parts, *outcomes, "]}", 0);
+  });
 }
 
 }  // namespace
