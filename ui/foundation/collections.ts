@@ -58,6 +58,11 @@ export function activeByKind(records: readonly EntryRecord[]): ActiveGroups {
   return groups;
 }
 
+/** The archived entries in journal order: the Archive page's list. */
+export function archivedOf(records: readonly EntryRecord[]): EntryRecord[] {
+  return records.filter((record) => !isActive(record));
+}
+
 /** The Inbox order: oldest first, then by title, then by path, in the collator's order. */
 export function inboxOrder(a: EntryRecord, b: EntryRecord): number {
   return (

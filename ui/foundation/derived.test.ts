@@ -1,6 +1,6 @@
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
-import { activeByKind, inboxOf, newestFirst, notesOf, tasksByDateOf } from "./collections";
+import { activeByKind, archivedOf, inboxOf, newestFirst, notesOf, tasksByDateOf } from "./collections";
 import { derivedOf } from "./derived";
 import { kindFolders, type EntryRecord, type Kind } from "./entries";
 import { mergeEntries } from "./transforms";
@@ -55,6 +55,7 @@ describe("the derived lists", () => {
           const derived = derivedOf(records);
           const active = activeByKind(records);
           expect(derived.active).toEqual(active);
+          expect(derived.archived).toEqual(archivedOf(records));
           expect(derived.inbox).toEqual(inboxOf(active.task));
           expect(derived.notes).toEqual(notesOf(active.all));
           expect(derived.days).toEqual(newestFirst(active.day));
@@ -72,6 +73,7 @@ describe("the derived lists", () => {
     const before = derivedOf(records);
     const after = derivedOf(mergeEntries(records, [{ ...task, $hash: "2", done: "yes" } as EntryRecord]));
     expect(after.notes).toBe(before.notes);
+    expect(after.archived).toBe(before.archived);
     expect(after.active.note).toBe(before.active.note);
     expect(after.active.task).not.toBe(before.active.task);
   });

@@ -1,5 +1,6 @@
 import {
   activeByKind,
+  archivedOf,
   createdDescending,
   inboxOf,
   inboxOrder,
@@ -21,6 +22,7 @@ import { positionsOf } from "./positions";
 export interface Derived {
   records: readonly EntryRecord[];
   active: ActiveGroups;
+  archived: EntryRecord[];
   inbox: EntryRecord[];
   notes: EntryRecord[];
   days: EntryRecord[];
@@ -33,6 +35,7 @@ function full(records: readonly EntryRecord[]): Derived {
   return {
     records,
     active,
+    archived: archivedOf(records),
     inbox: inboxOf(active.task),
     notes: notesOf(active.all),
     days: newestFirst(active.day),
@@ -108,10 +111,11 @@ function updated(previous: Derived, records: readonly EntryRecord[], changes: Ch
   const byKind = kinds.map(
     (kind) => new Placed(previous.active[kind], (r) => r.$kind === kind && isActive(r), journalOrder),
   );
+  const archived = new Placed(previous.archived, (r) => !isActive(r), journalOrder);
   const inbox = new Placed(previous.inbox, isInboxItem, then(inboxOrder));
   const notes = new Placed(previous.notes, (r) => isActive(r) && isNotesEntry(r), then(createdDescending));
   const days = new Placed(previous.days, (r) => r.$kind === "day" && isActive(r), pathsDescending);
-  const lists = [all, ...byKind, inbox, notes, days];
+  const lists = [all, ...byKind, archived, inbox, notes, days];
 
   let tasksByDate = previous.tasksByDate;
   const dates = new Map<string, Placed>();
@@ -139,7 +143,15 @@ function updated(previous: Derived, records: readonly EntryRecord[], changes: Ch
   }
   const active = { all: all.list } as ActiveGroups;
   kinds.forEach((kind, i) => (active[kind] = byKind[i].list));
-  return { records, active, inbox: inbox.list, notes: notes.list, days: days.list, tasksByDate };
+  return {
+    records,
+    active,
+    archived: archived.list,
+    inbox: inbox.list,
+    notes: notes.list,
+    days: days.list,
+    tasksByDate,
+  };
 }
 
 // The lists of the newest records asked about; the next records list starts from them.

@@ -60,6 +60,7 @@ class Session {
   activeEntries = $derived(this.#derived.active.all);
   activeTasks = $derived(this.#derived.active.task);
   inboxItems = $derived(this.#derived.inbox);
+  archived = $derived(this.#derived.archived);
   notes = $derived(this.#derived.notes);
   projects = $derived(this.#derived.active.project);
   goals = $derived(this.#derived.active.goal);
