@@ -63,43 +63,39 @@ export function archivedOf(records: readonly EntryRecord[]): EntryRecord[] {
   return records.filter((record) => !isActive(record));
 }
 
-/** The Inbox order: oldest first, then by title, then by path, in the collator's order. */
-export function inboxOrder(a: EntryRecord, b: EntryRecord): number {
-  return (
-    compareDates(a.created ?? "", b.created ?? "") || collate(a.title ?? "", b.title ?? "") || collate(a.$path, b.$path)
-  );
+/** Among Inbox items created on the same day: by title, then by path, in the collator's order. */
+function titleThenPath(a: EntryRecord, b: EntryRecord): number {
+  return collate(a.title ?? "", b.title ?? "") || collate(a.$path, b.$path);
 }
 
-/** A record with the day number of one of its date fields, read once for a whole sort. */
-interface Dated {
+/** The Inbox order: oldest first, then by title, then by path, in the collator's order. */
+export function inboxOrder(a: EntryRecord, b: EntryRecord): number {
+  return compareDates(a.created ?? "", b.created ?? "") || titleThenPath(a, b);
+}
+
+/** A record with its creation date as a day number, read once for a whole sort. */
+interface Created {
   record: EntryRecord;
   day: number;
   text: string;
 }
 
-function datedBy(records: readonly EntryRecord[], date: (record: EntryRecord) => string): Dated[] {
+function withCreated(records: readonly EntryRecord[]): Created[] {
   return records.map((record) => {
-    const text = date(record);
+    const text = record.created ?? "";
     return { record, day: dayNumber(text), text };
   });
 }
 
-/** compareDates of the two dates read beforehand. */
-function compareDated(a: Dated, b: Dated): number {
+/** compareDates of the two creation dates read beforehand. */
+function compareCreated(a: Created, b: Created): number {
   return a.day >= 0 && b.day >= 0 ? a.day - b.day : collate(a.text, b.text);
 }
 
-const created = (record: EntryRecord) => record.created ?? "";
-
 /** The Inbox items in inboxOrder. */
 export function inboxOf(tasks: readonly EntryRecord[]): EntryRecord[] {
-  return datedBy(tasks.filter(isInboxItem), created)
-    .sort(
-      (a, b) =>
-        compareDated(a, b) ||
-        collate(a.record.title ?? "", b.record.title ?? "") ||
-        collate(a.record.$path, b.record.$path),
-    )
+  return withCreated(tasks.filter(isInboxItem))
+    .sort((a, b) => compareCreated(a, b) || titleThenPath(a.record, b.record))
     .map((item) => item.record);
 }
 
@@ -153,8 +149,8 @@ export function createdDescending(a: EntryRecord, b: EntryRecord): number {
 
 /** Notes and the days with words written about them. */
 export function notesOf(active: readonly EntryRecord[]): EntryRecord[] {
-  return datedBy(active.filter(isNotesEntry), created)
-    .sort((a, b) => compareDated(b, a))
+  return withCreated(active.filter(isNotesEntry))
+    .sort((a, b) => compareCreated(b, a))
     .map((item) => item.record);
 }
 
