@@ -14,12 +14,10 @@ import path from "node:path";
 import { launch, makeHome, repo } from "../e2e/lib/app.mjs";
 import { miniBrowser, programRenderer, staticHtml } from "./window/floors.mjs";
 import { chooseNote } from "./window/note.mjs";
-import { stopChildrenOnSignal, stopOwnChildren } from "../e2e/lib/processes.mjs";
+import { stopOwnChildren } from "../e2e/lib/processes.mjs";
 import { printSize } from "./window/report.mjs";
 import { measureRun } from "./window/run.mjs";
 import { within } from "./window/wait.mjs";
-
-stopChildrenOnSignal();
 
 const sizes = process.argv.length > 2 ? process.argv.slice(2).map(Number) : [1000, 10000, 50000];
 if (sizes.some((size) => !Number.isInteger(size) || size < 100))
