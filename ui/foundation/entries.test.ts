@@ -242,12 +242,15 @@ describe("reading any text", () => {
     .record({
       lines: fc.uniqueArray(line, { maxLength: 5, selector: (text) => text.slice(0, text.indexOf(":")) }),
       uidAt: fc.nat(5),
+      // a line written twice: the second one repeats its key
+      twice: fc.option(fc.nat(5), { nil: undefined }),
       closing: fc.oneof({ arbitrary: fc.constant("---\n"), weight: 5 }, fc.constantFrom("---", "--- \n", "")),
       body: fc.array(fc.constantFrom("", "---", "a", "key: value"), { maxLength: 3 }).map((lines) => lines.join("\n")),
       crlf: fc.boolean(),
     })
-    .map(({ lines, uidAt, closing, body, crlf }) => {
+    .map(({ lines, uidAt, twice, closing, body, crlf }) => {
       const withUid = [...lines.slice(0, uidAt), `uid: "${uid}"`, ...lines.slice(uidAt)];
+      if (twice !== undefined) withUid.push(withUid[twice % withUid.length]);
       const text = `---\nlumethday: 1\n${withUid.join("\n")}\n${closing}${body}`;
       return crlf ? text.replaceAll("\n", "\r\n") : text;
     });
@@ -263,6 +266,30 @@ describe("reading any text", () => {
       }),
       { numRuns: 2000 },
     );
+  });
+});
+
+describe("many different keys", () => {
+  // More keys than the reader keeps at hand, so some are read the slow way; each case starts
+  // from a fresh module, whose reader has met no key yet.
+  const keys = Array.from({ length: 40 }, (_, i) => `key${i}`);
+  const text = (extra: string[]) =>
+    `${head}${[...keys, ...extra].map((key, i) => `${key}: "${i}"\n`).join("")}---\nbody`;
+  const all = { ...Object.fromEntries(keys.map((key, i) => [key, String(i)])), uid, lumethday: "1", $body: "body" };
+
+  it.each<[string, string[], boolean]>([
+    ["all read", [], true],
+    ["an early key repeated", ["key0"], false],
+    ["a late key repeated", ["key39"], false],
+    ["the marker key repeated", ["lumethday"], false],
+  ])("%s, in the first file and the next", async (_name, extra, reads) => {
+    vi.resetModules();
+    const fresh = await import("./entries");
+    for (let file = 0; file < 2; file++) {
+      const record = fresh.parseEntry({ path: "Дела/x.md", text: text(extra), hash: "h" });
+      if (reads) expect(record).toEqual({ ...all, $path: "Дела/x.md", $kind: "task", $hash: "h" });
+      else expect(record).toBeNull();
+    }
   });
 });
 
