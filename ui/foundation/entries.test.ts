@@ -195,10 +195,29 @@ describe("reading what was written", () => {
   });
 });
 
+describe("kindOfPath", () => {
+  it.each<[string, Kind | undefined]>([
+    ["Дела/x.md", "task"],
+    ["Дни/2026-03-02.md", "day"],
+    ["Заметки/a/b.md", "note"],
+    ["Цели/.md", "goal"],
+    ["Дела", undefined],
+    ["Делаx/y.md", undefined],
+    ["Дел/y.md", undefined],
+    ["x/Дела/y.md", undefined],
+    ["/Дела/y.md", undefined],
+    ["", undefined],
+  ])("%s", (path, kind) => {
+    expect(kindOfPath(path)).toBe(kind);
+  });
+});
+
 describe("reading any text", () => {
   /** The format read the plain way, line by line: the reader must agree with it on every text. */
   function readPlainly(file: { path: string; text: string; hash: string | null }): Record<string, unknown> | null {
-    const kind = kindOfPath(file.path);
+    const slash = file.path.indexOf("/");
+    const folder = file.path.slice(0, slash);
+    const kind = slash < 0 ? undefined : (Object.keys(kindFolders) as Kind[]).find((k) => kindFolders[k] === folder);
     const text = file.text.replaceAll("\r\n", "\n");
     const end = text.indexOf("\n---\n");
     if (!kind || !text.startsWith("---\nlumethday: 1\n") || end < 0) return null;

@@ -28,7 +28,7 @@ export const kindLabels: Readonly<Record<Kind, string>> = {
   goal: "Цель",
 };
 
-const folderKinds = new Map<string, Kind>(Object.entries(kindFolders).map(([kind, folder]) => [folder, kind as Kind]));
+const folders = Object.entries(kindFolders) as [Kind, string][];
 
 /** The season anchor: the Monday the first season starts on. */
 export const anchorPath = "Сезоны/Начало.md";
@@ -56,9 +56,12 @@ const marker = "---\nlumethday: 1\n";
 // Most values need no escapes; this test spares the JSON writer for them.
 const needsEscape = /["\\\u0000-\u001f\ud800-\udfff]/;
 
+// Compared in place: cutting the folder out and looking it up costs a new string per file,
+// a tenth of reading a journal.
 export function kindOfPath(path: string): Kind | undefined {
   const slash = path.indexOf("/");
-  return slash < 0 ? undefined : folderKinds.get(path.slice(0, slash));
+  for (const [kind, folder] of folders) if (folder.length === slash && path.startsWith(folder)) return kind;
+  return undefined;
 }
 
 // Opening a journal reads every file, so the reader walks the text by index instead of
