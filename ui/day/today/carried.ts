@@ -16,10 +16,24 @@ export interface WeekAgoView {
   sample: boolean;
 }
 
-/** The review of the closed day seven days back, among the active day entries; "" for none. */
+/** The day entry at `path` in a list ordered newest first by path, found by halving the list. */
+function dayAt(days: readonly EntryRecord[], path: string): EntryRecord | undefined {
+  let low = 0;
+  let high = days.length;
+  while (low < high) {
+    const middle = (low + high) >>> 1;
+    if (days[middle].$path > path) low = middle + 1;
+    else high = middle;
+  }
+  return days[low]?.$path === path ? days[low] : undefined;
+}
+
+/**
+ * The review of the closed day seven days back, among the active day entries (newest first by
+ * path, as the session lists them); "" for none.
+ */
 export function weekAgoReview(days: readonly EntryRecord[], at: WeekAgoView): string {
   if (!at.tips || at.sample || at.day !== at.today) return "";
-  const path = `${kindFolders.day}/${addDays(at.day, -7)}.md`;
-  const weekAgo = days.find((entry) => entry.$path === path);
+  const weekAgo = dayAt(days, `${kindFolders.day}/${addDays(at.day, -7)}.md`);
   return weekAgo && isClosed(weekAgo) ? (weekAgo.review ?? "") : "";
 }

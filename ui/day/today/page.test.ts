@@ -84,6 +84,12 @@ describe("notes from earlier days", () => {
     record("day", "2026-02-25", { closed: "yes", review: "Ровно", ...fields }),
   ];
   const at = { day: today, today, tips: true, sample: false };
+  const closedDay = (date: string) => record("day", date, { closed: "yes", review: "Не та" });
+  const around = (middle: EntryRecord[]) => [
+    ...["2026-03-09", "2026-03-04", "2026-02-26"].map(closedDay),
+    ...middle,
+    ...["2026-02-24", "2026-02-18", "2026-01-01"].map(closedDay),
+  ];
 
   it.each<[string, EntryRecord[], typeof at, string]>([
     ["a closed day with a review", weekAgo({}), at, "Ровно"],
@@ -93,6 +99,8 @@ describe("notes from earlier days", () => {
     ["a day not closed", weekAgo({ closed: "" }), at, ""],
     ["a closed day without a review", weekAgo({ review: "" }), at, ""],
     ["a closed day six days back", [record("day", "2026-02-26", { closed: "yes", review: "Ровно" })], at, ""],
+    ["a closed day among others, newest first", around(weekAgo({})), at, "Ровно"],
+    ["no day a week back among others", around([]), at, ""],
   ])("the week-ago line for %s", (_, days, view, review) => {
     expect(weekAgoReview(days, view)).toBe(review);
   });
