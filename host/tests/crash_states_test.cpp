@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -102,6 +103,27 @@ void apply(Tree& tree, const Op& op, Fate fate) {
   }
 }
 
+// The file system may give a file made during the save the inode number of one the save removed
+// earlier; in a crash state where that removal was lost both files exist. So every file or
+// folder made gets an identity of its own, and each operation names the identities.
+std::vector<Op> with_own_identities(std::vector<Op> ops, const Tree& start) {
+  std::set<ino_t> seen;
+  for (const auto& entry : start) seen.insert(entry.first);
+  std::map<ino_t, ino_t> now;  // inode number → the identity it stands for at this point
+  ino_t fresh = std::numeric_limits<ino_t>::max();
+  const auto identity = [&](ino_t ino) {
+    const auto found = now.find(ino);
+    return found == now.end() ? ino : found->second;
+  };
+  for (Op& op : ops) {
+    op.dir = identity(op.dir);
+    op.other = identity(op.other);
+    if ((op.kind == Op::create || op.kind == Op::mkdir) && !seen.insert(op.ino).second) now[op.ino] = fresh--;
+    op.ino = identity(op.ino);
+  }
+  return ops;
+}
+
 // Whether op i is certainly on disk at a crash before op k: a later completed flush of its file
 // (for data) or of its folder (for names) came before the crash.
 bool durable(const std::vector<Op>& ops, std::size_t i, std::size_t k) {
@@ -184,7 +206,7 @@ void explore(const fs::path& journal, const std::function<void()>& save, const s
   const ino_t root = inode(journal);
   recorder::start(journal);
   save();
-  const std::vector<Op> ops = recorder::stop();
+  const std::vector<Op> ops = with_own_identities(recorder::stop(), start);
   ASSERT_FALSE(ops.empty());
 
   TempFolder scratch;
