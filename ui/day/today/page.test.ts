@@ -99,10 +99,11 @@ describe("notes from earlier days", () => {
     ["a day not closed", weekAgo({ closed: "" }), at, ""],
     ["a closed day without a review", weekAgo({ review: "" }), at, ""],
     ["a closed day six days back", [record("day", "2026-02-26", { closed: "yes", review: "Ровно" })], at, ""],
-    ["a closed day among others, newest first", around(weekAgo({})), at, "Ровно"],
+    ["a closed day among others", around(weekAgo({})), at, "Ровно"],
+    ["an archived closed day", weekAgo({ archived: "yes" }), at, ""],
     ["no day a week back among others", around([]), at, ""],
-  ])("the week-ago line for %s", (_, days, view, review) => {
-    expect(weekAgoReview(days, view)).toBe(review);
+  ])("the week-ago line for %s", (_, records, view, review) => {
+    expect(weekAgoReview(records, view)).toBe(review);
   });
 });
 
