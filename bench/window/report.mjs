@@ -1,4 +1,5 @@
 // The table of one journal size: medians of the runs with their spread, floors and ratios.
+import { pauseMs } from "./mainThread.mjs";
 import { settleMs, settledMs } from "./run.mjs";
 
 const median = (values) => {
@@ -37,6 +38,12 @@ function timings(runs, { files, chars, debounceMs, staticFloor }) {
     ["  of which navigation start → first paint", (r) => r.startup.paint, staticFloor && ((r) => r.staticPage.paint)],
     ["open: click → workspace painted", (r) => took(r.open), (r) => r.floor.read.ms + r.floor.parse.ms],
     ["  of which the host's choose, sent → answered", (r) => r.open.host],
+    [
+      "  host's main thread: longest answer meanwhile",
+      (r) => r.open.mainThread.longest,
+      null,
+      `window frame asked for after each answer + ${pauseMs} ms; idle answer ${number(median(runs.map((r) => r.open.mainThread.idle)))}`,
+    ],
     [`  floor: read + SHA-256 of ${files} files (node)`, (r) => r.floor.read.ms],
     [`  floor: JSON.parse of ${(chars / 1e6).toFixed(1)} M chars (page)`, (r) => r.floor.parse.ms],
     ["focus refresh, unchanged → painted", (r) => took(r.focus), null, `DOM mutations: ${mutations} (goal 0)`],
