@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 // WebKitGTK declares no cleanup for this boxed type.
@@ -16,9 +17,17 @@ namespace {
 // turn keep each step far below a frame's worth of a stall.
 constexpr std::size_t slice_bytes = std::size_t{2} << 20;
 
+// WebKit flattens the joined string and hashes it inside the call that sends the reply, which
+// made that call stall the window for about 150 ms on a 30 MB answer. Each is done in a turn of
+// its own beforehand and kept by the string, so the call is left with its copying.
+constexpr std::array<const char*, 2> preparations{
+    "(text) => text.charCodeAt(text.length - 1)",
+    "(text) => new Map().set(text, 0).size",
+};
+
 // A text being turned into one JavaScript string, a slice at a time. The slices are joined by
-// JavaScript's own concatenation, which links them without copying; WebKit copies the joined
-// string once when it sends the reply.
+// JavaScript's own concatenation, which links them without copying until the first
+// preparation flattens them into one string.
 struct Slicing {
   WebKitScriptMessageReply* reply;
   JSCContext* context;
@@ -26,6 +35,7 @@ struct Slicing {
   std::size_t at = 0;
   JSCValue* joined = nullptr;
   JSCValue* join = nullptr;
+  std::size_t prepared = 0;
 
   ~Slicing() {
     g_clear_object(&joined);
@@ -42,8 +52,21 @@ std::size_t slice_end(const std::string& text, std::size_t at) {
   return end;
 }
 
+// The string's preparations for the reply, one a turn; false once all are done.
+bool prepare_next(Slicing* job) {
+  if (job->prepared == preparations.size()) return false;
+  g_autoptr(JSCValue) step = jsc_context_evaluate(job->context, preparations[job->prepared++], -1);
+  g_autoptr(JSCValue) done = jsc_value_function_call(step, JSC_TYPE_VALUE, job->joined, G_TYPE_NONE);
+  return true;
+}
+
 gboolean next_slice(gpointer data) {
   auto* job = static_cast<Slicing*>(data);
+  if (job->at == job->text.size()) {
+    if (prepare_next(job)) return G_SOURCE_CONTINUE;
+    webkit_script_message_reply_return_value(job->reply, job->joined);
+    return G_SOURCE_REMOVE;
+  }
   const std::size_t end = slice_end(job->text, job->at);
   g_autoptr(GBytes) bytes = g_bytes_new_static(job->text.data() + job->at, end - job->at);
   JSCValue* part = jsc_value_new_string_from_bytes(job->context, bytes);
@@ -56,9 +79,7 @@ gboolean next_slice(gpointer data) {
     g_object_unref(job->joined);
     job->joined = both;
   }
-  if (job->at < job->text.size()) return G_SOURCE_CONTINUE;
-  webkit_script_message_reply_return_value(job->reply, job->joined);
-  return G_SOURCE_REMOVE;
+  return G_SOURCE_CONTINUE;
 }
 
 }  // namespace
