@@ -211,6 +211,31 @@ test("the workspace: the way in, the sidebar, the shortcuts and the right-hand c
   assert.equal(await s.execute("return JSON.parse(localStorage.getItem('prefs')).width"), 380);
 });
 
+test("every navigation starts the page area at its top, once its scrolling is seen", async () => {
+  const s = running.at(-1).session;
+  await size(s, 760, 570);
+  const top = "return document.querySelector('main').scrollTop";
+  // Scrolls the page area to its end and waits for the frame that reports the scroll.
+  const scrollDown = async () => {
+    await s.executeAsync(`const done = arguments[arguments.length - 1];
+      const main = document.querySelector("main");
+      main.scrollTop = main.scrollHeight;
+      requestAnimationFrame(() => setTimeout(done, 0));`);
+    assert.ok((await s.execute(top)) > 0, "the page is taller than the window");
+  };
+  for (const [what, css] of [
+    ["another page", "nav button:nth-of-type(2)"],
+    ["back to Today", "header button[aria-label='Сегодня']"],
+    ["the next day", "header button[aria-label='Вперёд']"],
+    ["the day before", "header button[aria-label='Назад']"],
+  ]) {
+    if (what !== "back to Today") await scrollDown();
+    await s.click(css);
+    assert.equal(await s.execute(top), 0, what);
+  }
+  await size(s, 1220, 810);
+});
+
 test("screenshots of the workspace in both themes", async () => {
   const s = running.at(-1).session;
   await theme(s, "light");
