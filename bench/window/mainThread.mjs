@@ -1,40 +1,54 @@
-// How long the host's main thread keeps the window waiting. WebKitWebDriver asks the program
-// for its window's frame, which the host answers on its main thread without asking the page,
-// so the longest answer while something runs is the longest the window could not react then.
-import { sleep } from "./wait.mjs";
+// How long the host's main thread was busy. A helper reads a property of the program's
+// application object on the session bus again and again; GApplication answers on the main
+// thread, so the longest round trip is the longest that thread could not attend to the window.
+import { spawn } from "node:child_process";
+import path from "node:path";
+import { appId, repo } from "../../e2e/lib/app.mjs";
+import { poll } from "./wait.mjs";
 
 // Between questions, so that asking stays a small part of what the main thread does.
 export const pauseMs = 5;
 
-async function answerMs(session) {
-  const start = performance.now();
-  await session.call("GET", "/window/rect");
-  return performance.now() - start;
-}
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-/** The median answer of an idle program: what one question costs without any wait. */
-export async function idleAnswerMs(session, count = 41) {
+/**
+ * Starts asking the program `app` runs. `watch()` waits for `idleCount` answers, whose median is
+ * the cost of one question, and starts the watched span; `stop()` ends it and resolves with
+ * {idle, longest} in ms.
+ */
+export function mainThreadWatch(app, idleCount = 41) {
+  const helper = spawn("/usr/bin/python3", [path.join(repo, "bench/window/main_thread_ping.py"), appId, `${pauseMs}`], {
+    env: app.env,
+    stdio: ["pipe", "pipe", "inherit"],
+  });
+  const exited = new Promise((resolve, reject) =>
+    helper.on("exit", (code) =>
+      code === 0 ? resolve() : reject(new Error(`the main-thread helper ended with ${code}`)),
+    ),
+  );
   const answers = [];
-  for (let i = 0; i < count; i++) {
-    answers.push(await answerMs(session));
-    await sleep(pauseMs);
-  }
-  return answers.sort((a, b) => a - b)[Math.floor(count / 2)];
-}
-
-/** Starts asking; the function it returns stops and resolves with the longest answer in ms. */
-export function watchMainThread(session) {
-  let watching = true;
-  let longest = 0;
-  const asking = (async () => {
-    while (watching) {
-      longest = Math.max(longest, await answerMs(session));
-      await sleep(pauseMs);
-    }
-  })();
-  return async () => {
-    watching = false;
-    await asking;
-    return longest;
+  let pending = "";
+  helper.stdout.setEncoding("utf8");
+  helper.stdout.on("data", (chunk) => {
+    const lines = (pending + chunk).split("\n");
+    pending = lines.pop();
+    answers.push(...lines.map(Number));
+  });
+  let from = null;
+  return {
+    async watch() {
+      await Promise.race([
+        poll("the main thread's idle answers", () => answers.length >= idleCount, 20000, 20),
+        exited,
+      ]);
+      from = answers.length;
+    },
+    async stop() {
+      helper.stdin.end();
+      await exited;
+      const watched = answers.slice(from);
+      if (!watched.length) throw new Error("the main thread was not asked while it was watched");
+      return { idle: median(answers.slice(0, from)), longest: Math.max(...watched) };
+    },
   };
 }

@@ -42,7 +42,7 @@ function timings(runs, { files, chars, debounceMs, staticFloor }) {
       "  host's main thread: longest answer meanwhile",
       (r) => r.open.mainThread.longest,
       null,
-      `window frame asked for after each answer + ${pauseMs} ms; idle answer ${number(median(runs.map((r) => r.open.mainThread.idle)))}`,
+      `a bus property read ${pauseMs} ms after each answer; idle ${number(median(runs.map((r) => r.open.mainThread.idle)))}; goal < 50`,
     ],
     [`  floor: read + SHA-256 of ${files} files (node)`, (r) => r.floor.read.ms],
     [`  floor: JSON.parse of ${(chars / 1e6).toFixed(1)} M chars (page)`, (r) => r.floor.parse.ms],

@@ -2,7 +2,7 @@
 // and memory, each timed from the event to the frame that shows its outcome.
 import { queueChoices } from "../../e2e/lib/app.mjs";
 import { readAndHash, staticPage } from "./floors.mjs";
-import { idleAnswerMs, watchMainThread } from "./mainThread.mjs";
+import { mainThreadWatch } from "./mainThread.mjs";
 import { retitle } from "./note.mjs";
 import { callsSince, firstPaint, measure, parseFloor, prepare, startAt } from "./page.mjs";
 import { programProcesses, rssMB } from "../../e2e/lib/processes.mjs";
@@ -110,9 +110,9 @@ export async function measureRun(app, { driver, root, entries, note, floorPage, 
   await sleep(settleMs);
   const welcome = await memory(driver.port);
 
-  const idleAnswer = await idleAnswerMs(session);
+  const mainThread = mainThreadWatch(app);
+  await mainThread.watch();
   queueChoices(app.home, root);
-  const stopWatching = watchMainThread(session);
   const open = await timedClick(
     session,
     "the opening",
@@ -120,7 +120,7 @@ export async function measureRun(app, { driver, root, entries, note, floorPage, 
     "!!document.querySelector('.workspace')",
     openTimeout,
   );
-  open.mainThread = { longest: await stopWatching(), idle: idleAnswer };
+  open.mainThread = await mainThread.stop();
   open.host = await hostPart(session, open, "choose");
   await sleep(settleMs);
   const opened = await memory(driver.port);

@@ -19,7 +19,7 @@ const portal = [
   .find((candidate) => fs.existsSync(candidate));
 const binary = process.env.LUMETH_BINARY ?? path.join(repo, "build/lumeth-day");
 export const artifacts = process.env.LUMETH_ARTIFACTS ?? path.join(repo, "build/artifacts");
-const appId = process.env.LUMETH_APP_ID ?? "day.lumeth.desktop";
+export const appId = process.env.LUMETH_APP_ID ?? "day.lumeth.desktop";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
