@@ -8,6 +8,7 @@ import { measure, prepare } from "./page.mjs";
 import { stopOwnChildren } from "../../e2e/lib/processes.mjs";
 import { byText, click, clickElement, element } from "./ui.mjs";
 import { poll, sleep, within } from "./wait.mjs";
+import { median } from "./median.mjs";
 
 export const settleMs = 1000; // lets a save's own change event and the garbage collector pass
 export const progress = (text) => process.stderr.write(`${text}\n`);
@@ -36,11 +37,6 @@ export async function timedClick(session, what, xpath, condition) {
   return measure(session, what, { kind: "click", condition, trigger: () => clickElement(session, target) });
 }
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 const number = (value) => (Math.abs(value) >= 100 ? value.toFixed(0) : value.toFixed(1));
 const columns = (label, ...cells) =>
   `  ${label.padEnd(50)}${cells.map((cell, i) => String(cell).padStart([9, 8, 8, 9, 8][i])).join("")}`;

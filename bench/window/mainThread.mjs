@@ -4,12 +4,11 @@
 import { spawn } from "node:child_process";
 import path from "node:path";
 import { appId, repo } from "../../e2e/lib/app.mjs";
+import { median } from "./median.mjs";
 import { poll } from "./wait.mjs";
 
 // Between questions, so that asking stays a small part of what the main thread does.
 export const pauseMs = 5;
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 /**
  * Starts asking the program `app` runs. `watch()` waits for `idleCount` answers, whose median is

@@ -1,12 +1,7 @@
 // The table of one journal size: medians of the runs with their spread, floors and ratios.
 import { pauseMs } from "./mainThread.mjs";
 import { settleMs, settledMs } from "./run.mjs";
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
+import { median } from "./median.mjs";
 
 const number = (value) => (Math.abs(value) >= 100 ? value.toFixed(0) : value.toFixed(1));
 const spread = (values) => `${number(Math.min(...values))}–${number(Math.max(...values))}`;
