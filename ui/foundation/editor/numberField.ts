@@ -1,7 +1,8 @@
 // A number field's text is whatever was typed ("1e3", "015", "1.0"); entries store the plain
 // decimal text of the number the field holds.
 
-const decimal = new Intl.NumberFormat("en-US", { useGrouping: false, maximumFractionDigits: 20 });
+// Made on first use: a number format loads the locale data, which start-up does not need.
+let decimal: Intl.NumberFormat | undefined;
 
 /**
  * "1e3" is stored as "1000", "015" as "15", "1.0" as "1". An empty or unreadable field (null
@@ -10,7 +11,9 @@ const decimal = new Intl.NumberFormat("en-US", { useGrouping: false, maximumFrac
  * will not submit it, so what the user sees is what the limits judge.
  */
 export function numberText(value: number | null): string {
-  return value !== null && Number.isFinite(value) ? decimal.format(value + 0) : "";
+  return value !== null && Number.isFinite(value)
+    ? (decimal ??= new Intl.NumberFormat("en-US", { useGrouping: false, maximumFractionDigits: 20 })).format(value + 0)
+    : "";
 }
 
 /** The number a stored text puts into a number field; an empty or unreadable text leaves it empty. */

@@ -15,7 +15,13 @@ const escape = 0xd0;
 const digit = 0xd1;
 
 let buffer = new Uint8Array(1 << 16);
-const latin1 = new TextDecoder("latin1");
+// Made on first use: opening the decoder loads the locale data, which start-up does not need.
+let latin1: TextDecoder | undefined;
+
+function decodeLatin1(bytes: Uint8Array): string {
+  latin1 ??= new TextDecoder("latin1");
+  return latin1.decode(bytes);
+}
 
 function room(units: number): Uint8Array {
   if (buffer.length < units * 4) buffer = new Uint8Array(units * 4);
@@ -41,7 +47,7 @@ export function compact(text: string): string {
   const out = room(text.length);
   let length = 0;
   for (let i = 0; i < text.length; i++) length = put(out, length, text.charCodeAt(i));
-  return latin1.decode(out.subarray(0, length));
+  return decodeLatin1(out.subarray(0, length));
 }
 
 // The lower case of each code unit that lowers alone to one code unit; 0 while not looked up,
@@ -84,5 +90,5 @@ export function compactLowerJoined(texts: readonly string[]): string {
       length = put(out, length, lower);
     }
   }
-  return latin1.decode(out.subarray(0, length));
+  return decodeLatin1(out.subarray(0, length));
 }
