@@ -35,8 +35,8 @@ export function readAndHash(root) {
 
 /**
  * The environment that gives the sample browser the renderer the program picks for itself:
- * WebKit's shared-memory one on a machine without a render node, so that the floor draws the
- * way the program does.
+ * WebKit's shared-memory one and no OpenGL in GTK on a machine without a render node, so that
+ * the floor starts and draws the way the program does.
  */
 export function programRenderer() {
   let nodes = [];
@@ -45,9 +45,9 @@ export function programRenderer() {
   } catch {
     // No /dev/dri at all.
   }
-  return nodes.length || process.env.WEBKIT_DISABLE_DMABUF_RENDERER !== undefined
-    ? {}
-    : { WEBKIT_DISABLE_DMABUF_RENDERER: "1" };
+  if (nodes.length) return {};
+  const chosen = { WEBKIT_DISABLE_DMABUF_RENDERER: "1", GDK_GL: "disable" };
+  return Object.fromEntries(Object.entries(chosen).filter(([name]) => process.env[name] === undefined));
 }
 
 /** Debian's WebKitGTK sample browser, when the package ships it. */

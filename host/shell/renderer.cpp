@@ -15,7 +15,9 @@ bool has_render_node(const std::string& dri_folder) {
 }
 
 void choose_renderer(const std::string& dri_folder) {
-  if (!has_render_node(dri_folder)) setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+  if (has_render_node(dri_folder)) return;
+  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+  setenv("GDK_GL", "disable", 0);
 }
 
 }  // namespace shell
