@@ -126,8 +126,10 @@ export function callsSince(session, since) {
 }
 
 /**
- * JSON.parse in the page of the very text the host's `load` answers with (or its JSON text,
- * should the answer come as a value), fetched outside the timing: {ms, chars, files}.
+ * JSON.parse in the page of the listing the host's `load` answers with, fetched outside the
+ * timing and written out again by JSON.stringify, which keeps every letter as it is: the floor
+ * is the shortest JSON text of the listing, whatever escapes the host's own text uses.
+ * {ms, chars, files}.
  */
 export async function parseFloor(session) {
   const parsed = await session.executeAsync(`
@@ -135,7 +137,7 @@ export async function parseFloor(session) {
     window.webkit.messageHandlers.ipc
       .postMessage({ cmd: "load", args: { token: window.__bench.token, paths: [] } })
       .then((value) => {
-        const text = typeof value === "string" ? value : JSON.stringify(value);
+        const text = JSON.stringify(typeof value === "string" ? JSON.parse(value) : value);
         const start = performance.now();
         const files = JSON.parse(text).length;
         done({ ms: performance.now() - start, chars: text.length, files });
