@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "page_text.hpp"
+
 namespace host {
 
 namespace {
@@ -160,7 +162,14 @@ bool dispatch(Host& host, const std::string& name, const json& args, Reply reply
   for (const auto& command : commands) {
     if (command.name != name) continue;
     if (command.blocking) {
-      run_blocking([&host, &command, args] { return command.body(host, args); }, std::move(reply));
+      run_blocking(
+          // A worker's answer may be as large as the journal; it is narrowed where it was made.
+          [&host, &command, args] {
+            Answer answer = command.body(host, args);
+            if (answer) narrow_for_page(*answer);
+            return answer;
+          },
+          std::move(reply));
     } else {
       reply(command.body(host, args));
     }

@@ -11,7 +11,7 @@ namespace {
 
 constexpr char hex_digits[] = "0123456789abcdef";
 
-// The escape of one ASCII byte that may not stand as it is inside the JSON string, or nothing.
+// The escape of one byte that may not stand as it is inside a JSON string, or nothing.
 std::string_view escape_of(unsigned char byte, char (&buffer)[6]) {
   switch (byte) {
     case '"':
@@ -31,7 +31,7 @@ std::string_view escape_of(unsigned char byte, char (&buffer)[6]) {
     default:
       break;
   }
-  if (byte >= 0x20 && byte != 0x7f) return {};
+  if (byte >= 0x20) return {};
   buffer[0] = '\\';
   buffer[1] = 'u';
   buffer[2] = '0';
@@ -52,39 +52,7 @@ constexpr std::uint64_t has_byte(std::uint64_t word, std::uint64_t byte) { retur
 bool plain_word(const char* bytes) {
   std::uint64_t word;
   std::memcpy(&word, bytes, sizeof word);
-  return !(word & highs) && !has_less(word, 0x20) && !has_byte(word, 0x7f) && !has_byte(word, '"') &&
-         !has_byte(word, '\\');
-}
-
-void append_code_unit(std::string& out, std::uint32_t unit) {
-  out += "\\u";
-  for (int shift = 12; shift >= 0; shift -= 4) out += hex_digits[(unit >> shift) & 0xf];
-}
-
-// Writes the letter that starts at `at` of a valid UTF-8 text as its UTF-16 code units and
-// answers its length in bytes.
-std::size_t append_escaped_letter(std::string& out, std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t k) -> std::uint32_t { return static_cast<unsigned char>(text[at + k]); };
-  std::uint32_t code = 0;
-  std::size_t length = 0;
-  if (byte(0) < 0xe0) {
-    code = (byte(0) & 0x1f) << 6 | (byte(1) & 0x3f);
-    length = 2;
-  } else if (byte(0) < 0xf0) {
-    code = (byte(0) & 0x0f) << 12 | (byte(1) & 0x3f) << 6 | (byte(2) & 0x3f);
-    length = 3;
-  } else {
-    code = (byte(0) & 0x07) << 18 | (byte(1) & 0x3f) << 12 | (byte(2) & 0x3f) << 6 | (byte(3) & 0x3f);
-    length = 4;
-  }
-  if (code < 0x10000) {
-    append_code_unit(out, code);
-  } else {
-    code -= 0x10000;
-    append_code_unit(out, 0xd800 + (code >> 10));
-    append_code_unit(out, 0xdc00 + (code & 0x3ff));
-  }
-  return length;
+  return !has_less(word, 0x20) && !has_byte(word, '"') && !has_byte(word, '\\');
 }
 
 }  // namespace
@@ -93,24 +61,18 @@ void append_json_string(std::string& out, std::string_view text) {
   // Text that is not UTF-8 is rare (a folder name, say) and its replacement rules are subtle:
   // the library's own writer gives it exactly the same form as everywhere else.
   if (!vault::valid_utf8(text)) {
-    out +=
-        nlohmann::ordered_json(std::string(text)).dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
+    out += nlohmann::ordered_json(std::string(text))
+               .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     return;
   }
   out += '"';
   std::size_t run = 0;  // start of the bytes not yet copied
   char buffer[6];
   for (std::size_t i = 0; i < text.size(); ++i) {
-    // Most of a text needs no escape: eight bytes at a time are let through when all of them
-    // are printable ASCII other than a quote or a backslash.
+    // Most of a text needs no escape: eight bytes at a time are let through when none of them
+    // is a control character, a quote or a backslash.
     while (i + 8 <= text.size() && plain_word(text.data() + i)) i += 8;
     if (i == text.size()) break;
-    if (static_cast<unsigned char>(text[i]) >= 0x80) {
-      out.append(text.data() + run, i - run);
-      i += append_escaped_letter(out, text, i) - 1;
-      run = i + 1;
-      continue;
-    }
     const std::string_view escape = escape_of(static_cast<unsigned char>(text[i]), buffer);
     if (escape.empty()) continue;
     out.append(text.data() + run, i - run);

@@ -9,11 +9,8 @@
 
 namespace host {
 
-// Appends text as a JSON string literal, byte for byte as nlohmann's dump() writes it in ASCII
-// with the replace error handler: letters outside ASCII as \u escapes, bytes that are not UTF-8
-// as U+FFFD. ASCII becomes a JavaScript string of one byte a letter; a single letter outside
-// Latin-1 anywhere would make the whole listing two bytes a letter, which WebKit then copies on
-// the main thread while handing the answer to the page.
+// Appends text as a JSON string literal, byte for byte as nlohmann's dump() writes it with
+// UTF-8 kept and the replace error handler: bytes that are not UTF-8 become U+FFFD.
 void append_json_string(std::string& out, std::string_view text);
 
 // One record as a JSON object {"path", "text", "hash"}, hash null when empty.

@@ -13,9 +13,8 @@ namespace shell {
 
 namespace {
 
-// Turning text into a JavaScript string costs up to about 5 ms per megabyte here (UTF-8 beyond
-// ASCII; the listings are ASCII); two megabytes a turn keep each step far below a frame's worth
-// of a stall.
+// Turning text into a JavaScript string costs about 5 ms per megabyte here; two megabytes a
+// turn keep each step far below a frame's worth of a stall.
 constexpr std::size_t slice_bytes = std::size_t{2} << 20;
 
 // WebKit flattens the joined string and hashes it inside the call that sends the reply, which

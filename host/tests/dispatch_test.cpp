@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "quiet_host.hpp"
 #include "scripted_chooser.hpp"
 #include "temp_folder.hpp"
@@ -90,6 +92,19 @@ TEST_F(Dispatch, DiskAndDialogCommandsRunOnWorkers) {
   EXPECT_EQ(call("link", {{"index", 9}})->error(), "link");
   EXPECT_EQ(call("load", {{"token", "t"}})->error(), "closed") << "load ignores a missing paths";
   EXPECT_EQ(call("load", {{"token", "t"}, {"since", nullptr}})->error(), "closed") << "since may be left out";
+}
+
+TEST_F(Dispatch, WorkerAnswersReachThePageInAsciiWhenMostlyAscii) {
+  const std::string text = "---\nlumethday: 1\ntitle: \"Plan — today\"\n---\n" + std::string(3000, 'x') + "\n";
+  place.put("journal/Дни/2026-01-02.md", text);
+  chooser.answers.push_back(place.root / "journal");
+  auto answer = call("choose", {{"mode", "open"}});
+  ASSERT_TRUE(answer && *answer) << (answer && !*answer ? answer->error() : "no answer");
+  EXPECT_TRUE(std::ranges::all_of(**answer, [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+  const json opened = json::parse(**answer);
+  ASSERT_EQ(opened["files"].size(), 1u);
+  EXPECT_EQ(opened["files"][0]["path"], "Дни/2026-01-02.md");
+  EXPECT_EQ(opened["files"][0]["text"], text);
 }
 
 }  // namespace

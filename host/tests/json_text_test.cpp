@@ -1,5 +1,4 @@
-// The JSON text the page receives: the same bytes nlohmann's writer gives in ASCII, without its
-// document.
+// The JSON text the page receives: the same bytes nlohmann's writer gives, without its document.
 #include "json_text.hpp"
 
 #include <gtest/gtest.h>
@@ -11,7 +10,7 @@ namespace {
 using json = nlohmann::ordered_json;
 
 std::string library_form(const std::string& text) {
-  return json(text).dump(-1, ' ', true, json::error_handler_t::replace);
+  return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string ours(std::string_view text) {
@@ -61,7 +60,7 @@ TEST(JsonText, FileListsMatchTheRecordsThePageReads) {
       {{"path", "Дела/b.md"}, {"text", ""}, {"hash", nullptr}},
       {{"path", "Дела/c.md"}, {"text", "x"}, {"hash", nullptr}},
   });
-  EXPECT_EQ(host::files_text(files), expected.dump(-1, ' ', true));
+  EXPECT_EQ(host::files_text(files), expected.dump());
   EXPECT_EQ(host::files_text({}), "[]");
   const auto parsed = vault::file_from_json(json::parse(host::files_text(files))[0]);
   ASSERT_TRUE(parsed) << parsed.error();

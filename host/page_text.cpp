@@ -1,0 +1,104 @@
+#include "page_text.hpp"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "vault.hpp"
+
+namespace host {
+
+namespace {
+
+constexpr std::uint64_t highs = 0x8080808080808080ULL;
+constexpr char hex_digits[] = "0123456789abcdef";
+
+// Counted over the text's bytes: those beyond ASCII, the first bytes of letters beyond ASCII,
+// and the first bytes of letters beyond the Basic Multilingual Plane (two UTF-16 units each).
+struct Counts {
+  std::size_t high = 0;
+  std::size_t letters = 0;
+  std::size_t astral = 0;
+};
+
+void count_word(Counts& counts, std::uint64_t word) {
+  const std::uint64_t high = word & highs;
+  if (!high) return;
+  const std::uint64_t lead = high & (word << 1);
+  counts.high += std::popcount(high);
+  counts.letters += std::popcount(lead);
+  counts.astral += std::popcount(lead & (word << 2) & (word << 3));
+}
+
+std::uint64_t word_at(const std::string& text, std::size_t at) {
+  std::uint64_t word;
+  std::memcpy(&word, text.data() + at, sizeof word);
+  return word;
+}
+
+Counts count(const std::string& text) {
+  Counts counts;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) count_word(counts, word_at(text, i));
+  std::uint64_t rest = 0;
+  std::memcpy(&rest, text.data() + i, text.size() - i);
+  count_word(counts, rest);
+  return counts;
+}
+
+void append_code_unit(std::string& out, std::uint32_t unit) {
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += hex_digits[(unit >> shift) & 0xf];
+}
+
+// Writes the letter that starts at `at` as its UTF-16 code units and answers its length in bytes.
+std::size_t append_escaped_letter(std::string& out, const std::string& text, std::size_t at) {
+  const auto byte = [&](std::size_t k) -> std::uint32_t { return static_cast<unsigned char>(text[at + k]); };
+  std::uint32_t code = 0;
+  std::size_t length = 0;
+  if (byte(0) < 0xe0) {
+    code = (byte(0) & 0x1f) << 6 | (byte(1) & 0x3f);
+    length = 2;
+  } else if (byte(0) < 0xf0) {
+    code = (byte(0) & 0x0f) << 12 | (byte(1) & 0x3f) << 6 | (byte(2) & 0x3f);
+    length = 3;
+  } else {
+    code = (byte(0) & 0x07) << 18 | (byte(1) & 0x3f) << 12 | (byte(2) & 0x3f) << 6 | (byte(3) & 0x3f);
+    length = 4;
+  }
+  if (code < 0x10000) {
+    append_code_unit(out, code);
+  } else {
+    code -= 0x10000;
+    append_code_unit(out, 0xd800 + (code >> 10));
+    append_code_unit(out, 0xdc00 + (code & 0x3ff));
+  }
+  return length;
+}
+
+}  // namespace
+
+void narrow_for_page(std::string& text) {
+  const Counts counts = count(text);
+  if (counts.letters == 0) return;
+  // A letter outside the plane is two units, and two escapes.
+  const std::size_t ascii = text.size() - counts.high;
+  const std::size_t units = ascii + counts.letters + counts.astral;
+  const std::size_t escaped = ascii + 6 * (counts.letters + counts.astral);
+  if (3 * escaped > 2 * (2 * units) || !vault::valid_utf8(text)) return;
+  std::string out;
+  out.reserve(escaped);
+  std::size_t run = 0;  // start of the bytes not yet copied
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    while (i + 8 <= text.size() && !(word_at(text, i) & highs)) i += 8;
+    if (i == text.size()) break;
+    if (static_cast<unsigned char>(text[i]) < 0x80) continue;
+    out.append(text, run, i - run);
+    i += append_escaped_letter(out, text, i) - 1;
+    run = i + 1;
+  }
+  out.append(text, run, text.size() - run);
+  text = std::move(out);
+}
+
+}  // namespace host
