@@ -168,6 +168,21 @@ test("a fourth star swaps a priority, and the notice's undo brings both files ba
       text === taskText("3C4D5E6F-7081-4B92-AD3E-4F5A6B7C8D9E", { date: today, main: "yes", title: "Полить цветы" }),
   );
   assert.equal(await s().execute("return document.querySelectorAll('main .task .gold').length"), 3);
+  // The star's icon follows: filled on the three priorities, hollow on the task set aside.
+  const stars = await s().execute(`return [...document.querySelectorAll("main .task button[aria-label='Главное']")]
+    .map((b) => [b.closest(".task").querySelector(".taskname").innerText.trim(), b.querySelectorAll("svg").length,
+      b.querySelector("svg")?.getAttribute("fill")])`);
+  assert.ok(
+    stars.every(([, count]) => count === 1),
+    JSON.stringify(stars),
+  );
+  assert.deepEqual(
+    stars
+      .filter(([, , fill]) => fill === "currentColor")
+      .map(([title]) => title)
+      .sort(),
+    ["Отправить макет", "Позвонить маме", "Полить цветы"],
+  );
 
   await click("//*[contains(@class,'toast')]//button[normalize-space(.)='Отменить']");
   await fileOnDisk(apples, (text) => text === applesBefore);
