@@ -1,8 +1,8 @@
 // Icons for long lists (task rows, entry rows) as copies of one drawn SVG. A Lucide component
 // builds its SVG anew for every row (two components, derived attributes, an element per shape);
 // seventy-five task rows with three icons each spend half of a page's drawing on that, and
-// parsing the icon's markup for every row still cost a third of opening Notes. Each icon is
-// drawn once by its own component and its element copied.
+// parsing the icon's markup for every row still took a third of the script that opens Notes.
+// Each icon is drawn once by its own component and its element copied.
 import { mount, unmount, type Component } from "svelte";
 
 const built = new Map<Component, [Element?, Element?]>();
