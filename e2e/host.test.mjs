@@ -132,5 +132,12 @@ test("a listing of many megabytes arrives whole", async () => {
   for (const file of opened.files) assert.equal(file.text, texts.get(file.path));
   const size = opened.files.reduce((sum, f) => sum + Buffer.byteLength(f.text), 0);
   assert.ok(size > 8 << 20, `only ${size} bytes`);
+  // Such an answer is fetched by the bridge from an address only its reply names; any other
+  // address of that scheme gives nothing.
+  const guessed = await s.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     fetch("ipc://answer/" + crypto.randomUUID()).then((r) => r.text()).then((t) => done("fetched " + t), () => done("refused"));`,
+  );
+  assert.equal(guessed, "refused");
   assert.deepEqual(await s.invoke("choose", { mode: "close" }), { ok: null });
 });

@@ -6,9 +6,8 @@
 
 namespace shell {
 
-// Takes over one reference to reply and to context. The JSON text becomes a JavaScript string
-// on the main thread; a large one is made a slice per turn of the main loop, so the window
-// keeps drawing while a whole journal is handed over.
+// Takes over one reference to reply and to context. The reply carries the answer's JSON text,
+// or for a large answer the ipc: address the page's bridge fetches it from (held_answers.hpp).
 void send_answer(WebKitScriptMessageReply* reply, JSCContext* context, Answer answer);
 
 }  // namespace shell

@@ -10,6 +10,8 @@
 #include <webkit2/webkit2.h>
 
 #include "config.hpp"
+#include "shell/held_answers.hpp"
+#include "shell/page_bridge.hpp"
 #include "shell/reply.hpp"
 #include "shell/resources.hpp"
 
@@ -19,6 +21,8 @@ namespace {
 
 constexpr const char* scheme = "lumeth";
 constexpr const char* origin = "lumeth://app/";
+constexpr const char* page_origin = "lumeth://app";
+constexpr const char* answer_scheme = "ipc";
 constexpr const char* start_page = "lumeth://app/index.html";
 constexpr const char* security_policy =
     "default-src 'self'; connect-src ipc:; img-src 'self' asset: data:; "
@@ -35,23 +39,48 @@ std::atomic<WebKitWebView*> live_view{nullptr};
 
 bool own_origin(const char* uri) { return uri && g_str_has_prefix(uri, origin); }
 
+void finish(WebKitURISchemeRequest* request, GBytes* bytes, const char* mime, const char* header, const char* value) {
+  g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
+  g_autoptr(WebKitURISchemeResponse) response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  webkit_uri_scheme_response_set_content_type(response, mime);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, header, value);
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+}
+
+void not_found(WebKitURISchemeRequest* request, const char* what) {
+  g_autoptr(GError) error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", what);
+  webkit_uri_scheme_request_finish_error(request, error);
+}
+
 void serve_resource(WebKitURISchemeRequest* request, gpointer) {
   const char* path = webkit_uri_scheme_request_get_path(request);
   auto served = serve(path ? path : "");
-  if (!served) {
-    g_autoptr(GError) error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", path ? path : "");
-    webkit_uri_scheme_request_finish_error(request, error);
-    return;
-  }
-  const gsize size = served->bytes.size();
-  g_autoptr(GBytes) bytes = g_bytes_new(served->bytes.data(), size);
-  g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
-  g_autoptr(WebKitURISchemeResponse) response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
-  webkit_uri_scheme_response_set_content_type(response, served->mime.c_str());
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Security-Policy", security_policy);
-  webkit_uri_scheme_response_set_http_headers(response, headers);
-  webkit_uri_scheme_request_finish_with_response(request, response);
+  if (!served) return not_found(request, path ? path : "");
+  g_autoptr(GBytes) bytes = g_bytes_new(served->bytes.data(), served->bytes.size());
+  finish(request, bytes, served->mime.c_str(), "Content-Security-Policy", security_policy);
+}
+
+// A held answer goes only to the app's own page in this view, and only once.
+void serve_answer(WebKitURISchemeRequest* request, gpointer) {
+  const char* given = webkit_uri_scheme_request_get_uri(request);
+  const char* uri = given ? given : "";
+  if (webkit_uri_scheme_request_get_web_view(request) != shell_state.view ||
+      !own_origin(webkit_web_view_get_uri(shell_state.view)))
+    return not_found(request, uri);
+  auto text = take_answer(uri);
+  if (!text) return not_found(request, uri);
+  auto* kept = new std::string(std::move(*text));
+  g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
+      kept->data(), kept->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, kept);
+  finish(request, bytes, "application/json", "Access-Control-Allow-Origin", page_origin);
+}
+
+// Answers held for a page that is being replaced will never be fetched.
+void on_load(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+  if (event == WEBKIT_LOAD_STARTED) drop_answers();
 }
 
 // The bridge answers only the app's own page: other origins never get this far because
@@ -137,6 +166,9 @@ WebKitWebContext* make_context(const WindowOptions& options) {
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
+  webkit_web_context_register_uri_scheme(context, answer_scheme, serve_answer, nullptr, nullptr);
+  webkit_security_manager_register_uri_scheme_as_secure(security, answer_scheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, answer_scheme);
   set_languages(context);
   webkit_web_context_set_automation_allowed(context, options.automation);
   if (options.automation) g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), nullptr);
@@ -146,10 +178,10 @@ WebKitWebContext* make_context(const WindowOptions& options) {
 WebKitUserContentManager* make_bridge() {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const char* const allow[] = {"lumeth://app/*", nullptr};
-  g_autoptr(WebKitUserScript) marker =
-      webkit_user_script_new("window.desktopHost = true;", WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+  g_autoptr(WebKitUserScript) page_half =
+      webkit_user_script_new(page_bridge_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
-  webkit_user_content_manager_add_script(content, marker);
+  webkit_user_content_manager_add_script(content, page_half);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "ipc", nullptr);
   g_signal_connect(content, "script-message-with-reply-received::ipc", G_CALLBACK(on_message), nullptr);
   return content;
@@ -185,6 +217,7 @@ void open_window(const WindowOptions& options, CommandHandler handler) {
 #endif
   g_signal_connect(shell_state.view, "decide-policy", G_CALLBACK(on_policy), nullptr);
   g_signal_connect(shell_state.view, "create", G_CALLBACK(on_create), nullptr);
+  g_signal_connect(shell_state.view, "load-changed", G_CALLBACK(on_load), nullptr);
 
   GtkWidget* window = gtk_application_window_new(options.application);
   shell_state.window = window;
