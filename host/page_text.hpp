@@ -1,8 +1,8 @@
 #pragma once
 // The form in which a JSON answer reaches the page. A JavaScript string holds one byte a letter
 // only while every letter is Latin-1; one letter beyond that anywhere, a dash or a Cyrillic
-// folder name, makes the whole answer two bytes a letter, which WebKit then copies on the main
-// thread while handing it over.
+// folder name, makes the whole answer two bytes a letter, and with it every text parsed out of
+// it: 40–60 MB more in the page for 50,000 entries written in English.
 #include <string>
 
 namespace host {
