@@ -11,13 +11,19 @@ inline constexpr const char* page_bridge_script = R"js(window.desktopHost = true
   const handler = Object.getPrototypeOf(window.webkit.messageHandlers.ipc);
   const post = handler.postMessage;
   const get = window.fetch.bind(window);
-  const fetched = (address) =>
-    get(address).then(
-      (response) => response.text(),
-      (error) => {
-        throw new Error("the host's answer did not arrive: " + error.message);
-      },
-    );
+  // Decoded as it arrives, in WebKit's small chunks: the text is ready soon after the last
+  // one, and no copy of the whole body is kept beside it.
+  const fetched = async (address) => {
+    try {
+      const response = await get(address);
+      const reader = response.body.pipeThrough(new TextDecoderStream()).getReader();
+      let text = "";
+      for (let part = await reader.read(); !part.done; part = await reader.read()) text += part.value;
+      return text;
+    } catch (error) {
+      throw new Error("the host's answer did not arrive: " + error.message);
+    }
+  };
   handler.postMessage = function (message) {
     return post
       .call(this, message)
