@@ -94,7 +94,7 @@ export function printSize(entries, runs, { debounceMs, staticFloor }) {
   }
   out.push(
     `  opened: ${settleMs / 1000} s after the workspace painted; settled: ${settledMs / 1000} s after, once WebKit has let go` +
-      " of the host's JavaScript context that carried the answers across (it does after 10 s without use)",
+      " of the host's JavaScript context that carried the replies across (it does after 10 s without use)",
   );
   console.log(out.join("\n"));
 }

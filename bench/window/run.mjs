@@ -22,8 +22,8 @@ import { poll, sleep, within } from "./wait.mjs";
 
 const searchWord = "пробежать"; // only goal titles hold it
 export const settleMs = 1000; // lets a save's own change event and the garbage collector pass
-// WebKit lets go of the host's JavaScript context that carried the answers across after 10 s
-// without use, and with it the strings an opening left there.
+// WebKit lets go of the host's JavaScript context that carried the replies across after 10 s
+// without use, and with it the strings they left there (a large answer is fetched and leaves none).
 export const settledMs = 15000;
 
 async function memory(port) {
