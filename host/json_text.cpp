@@ -57,6 +57,11 @@ bool plain_word(const char* bytes) {
 
 }  // namespace
 
+void append_unicode_escape(std::string& out, std::uint32_t unit) {
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += hex_digits[(unit >> shift) & 0xf];
+}
+
 void append_json_string(std::string& out, std::string_view text) {
   // Text that is not UTF-8 is rare (a folder name, say) and its replacement rules are subtle:
   // the library's own writer gives it exactly the same form as everywhere else.

@@ -1,6 +1,7 @@
 #pragma once
 // JSON text written as it goes, without a document in memory: the listing of a whole journal
 // crosses the bridge as one text built on the worker thread, which the page parses.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,9 @@ namespace host {
 // Appends text as a JSON string literal, byte for byte as nlohmann's dump() writes it with
 // UTF-8 kept and the replace error handler: bytes that are not UTF-8 become U+FFFD.
 void append_json_string(std::string& out, std::string_view text);
+
+// Appends one UTF-16 code unit as "\u" and four lower-case hex digits, as nlohmann writes it.
+void append_unicode_escape(std::string& out, std::uint32_t unit);
 
 // One record as a JSON object {"path", "text", "hash"}, hash null when empty.
 void append_file(std::string& out, const vault::File& file);

@@ -1,9 +1,12 @@
 #include "page_text.hpp"
 
+#include <glib.h>
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "json_text.hpp"
 #include "vault.hpp"
 
 namespace host {
@@ -11,7 +14,6 @@ namespace host {
 namespace {
 
 constexpr std::uint64_t highs = 0x8080808080808080ULL;
-constexpr char hex_digits[] = "0123456789abcdef";
 
 // Counted over the text's bytes: those beyond ASCII, the first bytes of letters beyond ASCII,
 // and the first bytes of letters beyond the Basic Multilingual Plane (two UTF-16 units each).
@@ -46,34 +48,17 @@ Counts count(const std::string& text) {
   return counts;
 }
 
-void append_code_unit(std::string& out, std::uint32_t unit) {
-  out += "\\u";
-  for (int shift = 12; shift >= 0; shift -= 4) out += hex_digits[(unit >> shift) & 0xf];
-}
-
 // Writes the letter that starts at `at` as its UTF-16 code units and answers its length in bytes.
 std::size_t append_escaped_letter(std::string& out, const std::string& text, std::size_t at) {
-  const auto byte = [&](std::size_t k) -> std::uint32_t { return static_cast<unsigned char>(text[at + k]); };
-  std::uint32_t code = 0;
-  std::size_t length = 0;
-  if (byte(0) < 0xe0) {
-    code = (byte(0) & 0x1f) << 6 | (byte(1) & 0x3f);
-    length = 2;
-  } else if (byte(0) < 0xf0) {
-    code = (byte(0) & 0x0f) << 12 | (byte(1) & 0x3f) << 6 | (byte(2) & 0x3f);
-    length = 3;
-  } else {
-    code = (byte(0) & 0x07) << 18 | (byte(1) & 0x3f) << 12 | (byte(2) & 0x3f) << 6 | (byte(3) & 0x3f);
-    length = 4;
-  }
+  gunichar code = g_utf8_get_char(text.data() + at);
   if (code < 0x10000) {
-    append_code_unit(out, code);
+    append_unicode_escape(out, code);
   } else {
     code -= 0x10000;
-    append_code_unit(out, 0xd800 + (code >> 10));
-    append_code_unit(out, 0xdc00 + (code & 0x3ff));
+    append_unicode_escape(out, 0xd800 + (code >> 10));
+    append_unicode_escape(out, 0xdc00 + (code & 0x3ff));
   }
-  return length;
+  return g_utf8_skip[static_cast<unsigned char>(text[at])];
 }
 
 }  // namespace
