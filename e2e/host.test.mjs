@@ -118,7 +118,9 @@ test("a listing of many megabytes arrives whole", async () => {
   const s = app.session;
   const root = path.join(home.journals, "large");
   fs.mkdirSync(path.join(root, "Заметки"), { recursive: true });
-  const body = 'Длинная заметка с кириллицей, "кавычками", \\ и\tтабуляцией. '.repeat(2000);
+  // Letters of one to four bytes, line ends of both kinds, quotes and control characters: the
+  // texts of such a listing are cut from its bytes by their sizes.
+  const body = 'Длинная заметка с кириллицей, "кавычками", \\ и\tтабуляцией, café € 😀\r\n\u001e\u0001 '.repeat(2000);
   const texts = new Map();
   for (let i = 0; i < 60; i++) {
     const uid = `0F8D5C3A-1B2C-4D5E-8F90-${String(i).padStart(12, "0")}`;
@@ -139,5 +141,18 @@ test("a listing of many megabytes arrives whole", async () => {
      fetch("ipc://answer/" + crypto.randomUUID()).then((r) => r.text()).then((t) => done("fetched " + t), () => done("refused"));`,
   );
   assert.equal(guessed, "refused");
+  // Read afresh, and as a difference from that listing after one change.
+  const byPath = (files) => Object.fromEntries(files.map((f) => [f.path, f.text]));
+  const afresh = (await s.invoke("load", { token: opened.token, paths: [], since: 0 })).ok;
+  assert.deepEqual(byPath(afresh.entries), Object.fromEntries(texts));
+  fs.writeFileSync(path.join(root, "Заметки", "7.md"), texts.get("Заметки/7.md") + "!");
+  const difference = (await s.invoke("load", { token: opened.token, paths: [], since: afresh.listing })).ok;
+  texts.set("Заметки/7.md", texts.get("Заметки/7.md") + "!");
+  // Files written within the last second are read afresh too, whatever their times say.
+  const fresh = byPath(difference.entries.filter((entry) => !Array.isArray(entry)));
+  assert.ok("Заметки/7.md" in fresh);
+  for (const [file, text] of Object.entries(fresh)) assert.equal(text, texts.get(file), file);
+  const runs = difference.entries.filter(Array.isArray).reduce((sum, [, count]) => sum + count, 0);
+  assert.equal(runs + Object.keys(fresh).length, texts.size);
   assert.deepEqual(await s.invoke("choose", { mode: "close" }), { ok: null });
 });

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -88,11 +89,9 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void append_file(std::string& out, const vault::File& file) {
-  out += "{\"path\":";
-  append_json_string(out, file.path);
-  out += ",\"text\":";
-  append_json_string(out, file.text);
+namespace {
+
+void append_hash(std::string& out, const vault::File& file) {
   out += ",\"hash\":";
   if (file.hash && !file.hash->empty()) {
     append_json_string(out, *file.hash);
@@ -100,6 +99,24 @@ void append_file(std::string& out, const vault::File& file) {
     out += "null";
   }
   out += '}';
+}
+
+}  // namespace
+
+void append_file(std::string& out, const vault::File& file) {
+  out += "{\"path\":";
+  append_json_string(out, file.path);
+  out += ",\"text\":";
+  append_json_string(out, file.text);
+  append_hash(out, file);
+}
+
+void append_file_head(std::string& out, const vault::File& file) {
+  out += "{\"path\":";
+  append_json_string(out, file.path);
+  out += ",\"bytes\":";
+  out += std::to_string(file.text.size());
+  append_hash(out, file);
 }
 
 void append_files(std::string& out, const std::vector<vault::File>& files) {

@@ -19,6 +19,9 @@ void append_unicode_escape(std::string& out, std::uint32_t unit);
 
 // One record as a JSON object {"path", "text", "hash"}, hash null when empty.
 void append_file(std::string& out, const vault::File& file);
+// The record as the split form of a listing writes it: {"path", "bytes", "hash"}, where
+// "bytes" is the size of the text, which is written apart (split_listing.hpp).
+void append_file_head(std::string& out, const vault::File& file);
 // The records as a JSON array of such objects.
 void append_files(std::string& out, const std::vector<vault::File>& files);
 std::string files_text(const std::vector<vault::File>& files);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "json_text.hpp"
+#include "split_listing.hpp"
 #include "vault.hpp"
 
 namespace host {
@@ -64,6 +65,9 @@ std::size_t append_escaped_letter(std::string& out, const std::string& text, std
 }  // namespace
 
 void narrow_for_page(std::string& text) {
+  // The page decodes the texts of a split listing one by one, each as compact as it can be, and
+  // the paths of its JSON parse into less memory from the letters than from their escapes.
+  if (split_json_start(text)) return;
   const Counts counts = count(text);
   if (counts.letters == 0) return;
   // A letter outside the plane is two units, and two escapes.

@@ -11,7 +11,7 @@ namespace host {
 // as nlohmann's dump() writes them in ASCII) when the page then holds it in at most two thirds
 // of the memory: a text mostly in ASCII. A text written mostly in other letters is left as it
 // is, since its escapes would take nearly as much room and parse more slowly; so is a text that
-// is not UTF-8.
+// is not UTF-8, and a listing in the split form (split_listing.hpp).
 void narrow_for_page(std::string& text);
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "json_text.hpp"
+#include "split_listing.hpp"
 
 namespace vault {
 namespace {
@@ -112,7 +113,7 @@ struct Outcome {
   Result<File> file = fail("");
   std::optional<struct stat> keep;  // metadata to remember the file by, when it has settled
   const ScanCache::Seen* hit = nullptr;
-  std::string record;  // the file's record as JSON text, when the listing is wanted as text
+  std::string record;  // the file's record as JSON text, once the listing is assembled
 };
 
 Outcome read_one(const Listing& listing, const Job& job, const ScanCache::Seen* seen, std::time_t started) {
@@ -134,13 +135,9 @@ Outcome read_one(const Listing& listing, const Job& job, const ScanCache::Seen* 
   return outcome;
 }
 
-// What a listing is wanted as: the files, or each file's record as JSON text, written by the
-// thread that read it (escaping the text is as much work as reading it) while its text is let go.
-enum class As { files, text };
-
 // Lists the journal and reads every file, except those `unchanged` holds as they were. The
 // first failure in listing order, if any, is the answer.
-Result<std::vector<Outcome>> collect(const Root& root, const ScanCache* unchanged, As as) {
+Result<std::vector<Outcome>> collect(const Root& root, const ScanCache* unchanged) {
   Listing listing = list_folders(root);
   const std::time_t started = std::time(nullptr);
   std::vector<Outcome> outcomes(listing.jobs.size());
@@ -153,13 +150,7 @@ Result<std::vector<Outcome>> collect(const Root& root, const ScanCache* unchange
         if (auto found = unchanged->seen.find(job.rel); found != unchanged->seen.end()) seen = &found->second;
       }
       Outcome& outcome = outcomes[i] = read_one(listing, job, seen, started);
-      if (outcome.hit) {
-        outcome.file->path = std::move(job.rel);
-      } else if (as == As::text && outcome.file) {
-        host::append_file(outcome.record, *outcome.file);
-        std::string().swap(outcome.file->text);
-        outcome.file->hash.reset();
-      }
+      if (outcome.hit) outcome.file->path = std::move(job.rel);
     }
   };
   std::vector<std::jthread> helpers;
@@ -192,7 +183,8 @@ void remember(ScanCache& cache, std::vector<Outcome>& outcomes, std::uint64_t id
 }
 
 // Runs `assemble` while the cache takes these outcomes as listing `id` (with no cache, alone). The
-// two touch different parts of each outcome: the cache its path and metadata, the text its record.
+// two touch different parts of each outcome: the cache its path and metadata, the text its
+// record and its file's text.
 std::string remembered_beside(ScanCache* cache, std::vector<Outcome>& outcomes, std::uint64_t id,
                               const std::function<std::string()>& assemble) {
   std::jthread remembering;
@@ -215,39 +207,85 @@ struct Part {
   std::size_t outcome = 0;
 };
 
-// The text `head` + `open` + the parts joined by commas + `close`, with room for `room` more
-// characters. The records add up to the journal's size: threads copy them into place and let
-// each go once copied, so no one thread touches every page of the text or frees every record.
-std::string assemble(std::string_view head, std::string_view open, std::vector<Part>& parts,
-                     std::vector<Outcome>& outcomes, std::string_view close, std::size_t room) {
-  auto piece = [&](Part& part) -> std::string& { return part.run.empty() ? outcomes[part.outcome].record : part.run; };
-  std::vector<std::size_t> at(parts.size());
-  std::size_t size = head.size() + open.size();
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) ++size;
-    at[i] = size;
-    size += piece(parts[i]).size();
+// One string of the listing's text at its place, after a comma when `comma`.
+struct Segment {
+  std::string* text;
+  std::size_t at;
+  bool comma;
+};
+
+// Copies the segments into place on several threads, letting each go once copied: they add
+// up to the journal's size, so no one thread touches every page of the text or frees every one.
+void copy_segments(char* out, std::vector<Segment>& segments) {
+  const unsigned threads = threads_for(segments.size());
+  auto copy = [&](unsigned t) {
+    const std::size_t end = segments.size() * (t + 1) / threads;
+    for (std::size_t i = segments.size() * t / threads; i < end; ++i) {
+      Segment& segment = segments[i];
+      if (segment.comma) out[segment.at - 1] = ',';
+      std::ranges::copy(*segment.text, out + segment.at);
+      std::string().swap(*segment.text);
+    }
+  };
+  std::vector<std::jthread> helpers;
+  for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(copy, t);
+  copy(0);
+}
+
+// Writes the record of each file part, in the split form when the files' texts add up to more
+// than split_bytes; then answers their size. Before the cache takes the paths.
+std::optional<std::size_t> write_records(std::vector<Part>& parts, std::vector<Outcome>& outcomes) {
+  std::size_t texts = 0;
+  for (const Part& part : parts) {
+    if (part.run.empty()) texts += outcomes[part.outcome].file->text.size();
   }
-  size += close.size();
+  const bool split = texts > host::split_bytes;
+  for (const Part& part : parts) {
+    if (!part.run.empty()) continue;
+    Outcome& outcome = outcomes[part.outcome];
+    if (split) {
+      host::append_file_head(outcome.record, *outcome.file);
+    } else {
+      host::append_file(outcome.record, *outcome.file);
+      std::string().swap(outcome.file->text);
+    }
+  }
+  return split ? std::optional(texts) : std::nullopt;
+}
+
+// The text `head` + `open` + the parts joined by commas + `close`, with room for `room` more
+// characters; in the split form, after the files' texts of size `split`.
+std::string assemble(std::string_view head, std::string_view open, std::vector<Part>& parts,
+                     std::vector<Outcome>& outcomes, std::string_view close, std::size_t room,
+                     std::optional<std::size_t> split) {
+  std::string lead;
+  std::string opening = std::string(head) + std::string(open);
+  std::string closing(close);
+  std::vector<Segment> segments;
+  segments.reserve(2 * parts.size() + 3);
+  std::size_t size = 0;
+  auto add = [&](std::string& text, bool comma) {
+    if (comma) ++size;
+    segments.push_back({&text, size, comma});
+    size += text.size();
+  };
+  if (split) {
+    lead = host::split_mark + std::to_string(*split) + '\n';
+    add(lead, false);
+    for (const Part& part : parts) {
+      if (part.run.empty()) add(outcomes[part.outcome].file->text, false);
+    }
+  }
+  add(opening, false);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    Part& part = parts[i];
+    add(part.run.empty() ? outcomes[part.outcome].record : part.run, i > 0);
+  }
+  add(closing, false);
   std::string text;
   text.reserve(size + room);
   text.resize_and_overwrite(size, [&](char* out, std::size_t) {
-    std::ranges::copy(open, std::ranges::copy(head, out).out);
-    const unsigned threads = threads_for(parts.size());
-    auto copy = [&](unsigned t) {
-      const std::size_t end = parts.size() * (t + 1) / threads;
-      for (std::size_t i = parts.size() * t / threads; i < end; ++i) {
-        if (i > 0) out[at[i] - 1] = ',';
-        std::string& written = piece(parts[i]);
-        std::ranges::copy(written, out + at[i]);
-        std::string().swap(written);
-      }
-    };
-    std::vector<std::jthread> helpers;
-    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(copy, t);
-    copy(0);
-    helpers.clear();
-    std::ranges::copy(close, out + size - close.size());
+    copy_segments(out, segments);
     return size;
   });
   return text;
@@ -255,19 +293,20 @@ std::string assemble(std::string_view head, std::string_view open, std::vector<P
 
 Result<std::string> listing_text(const Root& root, std::string_view head, std::size_t room) {
   drop_if_stale(root.cache);
-  auto outcomes = collect(root, nullptr, As::text);
+  auto outcomes = collect(root, nullptr);
   if (!outcomes) return fail(std::move(outcomes.error()));
   std::vector<Part> parts(outcomes->size());
   for (std::size_t i = 0; i < parts.size(); ++i) parts[i].outcome = i;
+  const auto split = write_records(parts, *outcomes);
   return remembered_beside(root.cache, *outcomes, ++last_listing,
-                           [&] { return assemble(head, "[", parts, *outcomes, "]", room); });
+                           [&] { return assemble(head, "[", parts, *outcomes, "]", room, split); });
 }
 
 Result<std::string> difference_text(const Root& root, std::uint64_t since) {
   ScanCache* cache = root.cache;
   drop_if_stale(cache);
   const bool differs = cache && since != 0 && since == cache->listed;
-  auto outcomes = collect(root, differs ? cache : nullptr, As::text);
+  auto outcomes = collect(root, differs ? cache : nullptr);
   if (!outcomes) return fail(std::move(outcomes.error()));
   std::vector<Part> parts;
   // A run of files unchanged since, consecutive in the earlier listing too.
@@ -300,16 +339,17 @@ Result<std::string> difference_text(const Root& root, std::uint64_t since) {
   }
   close_run();
   const std::uint64_t id = ++last_listing;
+  const auto split = write_records(parts, *outcomes);
   // After the runs: they point into what the cache held.
   return remembered_beside(cache, *outcomes, id, [&] {
-    return assemble({}, "{\"listing\":" + std::to_string(id) + ",\"entries\":[", parts, *outcomes, "]}", 0);
+    return assemble({}, "{\"listing\":" + std::to_string(id) + ",\"entries\":[", parts, *outcomes, "]}", 0, split);
   });
 }
 
 }  // namespace
 
 Result<std::vector<File>> scan(const Root& root) {
-  auto outcomes = collect(root, nullptr, As::files);
+  auto outcomes = collect(root, nullptr);
   if (!outcomes) return fail(std::move(outcomes.error()));
   std::vector<File> files;
   files.reserve(outcomes->size());

@@ -41,13 +41,15 @@ struct ScanCache {
 
 // Every entry, read afresh.
 Result<std::vector<File>> scan(const Root& root);
-// The JSON text of every entry's record, as the page receives a listing, read afresh; it
-// becomes the listing that root.cache describes. The text starts with `head` and has room for
+// The JSON text of every entry's record, as the page receives a listing, read afresh, or in
+// the split form when the texts are large (split_listing.hpp); it becomes the listing that
+// root.cache describes. The text starts with `head` and has room for
 // `room` more characters, so a caller that frames the listing appends to it without a copy.
 Result<std::string> listing(const Root& root, std::string_view head = {}, std::size_t room = 0);
 // The listing as a difference from the listing `since` of this opening, as the JSON text
-// {"listing": id, "entries": [...]}: each entry is either a run [first, count] of that
-// listing's files, unchanged since and in their order, or the record of a file read afresh.
+// {"listing": id, "entries": [...]}, split like a listing: each entry is either a run
+// [first, count] of that listing's files, unchanged since and in their order, or the record of
+// a file read afresh.
 // When `since` is not the listing root.cache describes, every entry is read afresh.
 Result<std::string> listing_since(const Root& root, std::uint64_t since);
 

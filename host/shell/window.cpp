@@ -14,6 +14,7 @@
 #include "shell/page_bridge.hpp"
 #include "shell/reply.hpp"
 #include "shell/resources.hpp"
+#include "split_listing.hpp"
 
 namespace shell {
 
@@ -46,6 +47,8 @@ void finish(WebKitURISchemeRequest* request, GBytes* bytes, const char* mime, co
   webkit_uri_scheme_response_set_content_type(response, mime);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, header, value);
+  // Given as a header too, so that the page's fetch can read it.
+  soup_message_headers_set_content_type(headers, mime, nullptr);
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
 }
@@ -72,10 +75,11 @@ void serve_answer(WebKitURISchemeRequest* request, gpointer) {
     return not_found(request, uri);
   auto text = take_answer(uri);
   if (!text) return not_found(request, uri);
+  const char* mime = host::split_json_start(*text) ? split_mime : "application/json";
   auto* kept = new std::string(std::move(*text));
   g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
       kept->data(), kept->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, kept);
-  finish(request, bytes, "application/json", "Access-Control-Allow-Origin", page_origin);
+  finish(request, bytes, mime, "Access-Control-Allow-Origin", page_origin);
 }
 
 // Answers held for a page that is being replaced will never be fetched.

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "split_listing.hpp"
+
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -62,6 +64,14 @@ TEST(PageText, TextThatIsNotUtf8IsLeftAsItIs) {
   for (const std::string& bad :
        {ascii + "\xff", ascii + "\xe2\x82", ascii + "\xc3", "\x80" + ascii, ascii + "\xed\xa0\x80"})
     EXPECT_EQ(narrowed(bad), bad);
+}
+
+// Its texts are cut by their sizes in bytes, so not one byte of them may move.
+TEST(PageText, ASplitListingIsLeftAsItIs) {
+  const std::string texts = "Утро ж";
+  const std::string listing = host::split_mark + std::to_string(texts.size()) + "\n" + texts +
+                              among_ascii("{\"path\":\"Дни/1.md\",\"bytes\":9}").dump();
+  EXPECT_EQ(narrowed(listing), listing);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "json_text.hpp"
 #include "open_root.hpp"
+#include "split_listing.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -126,6 +127,91 @@ struct Listed {
     return json::parse(*answer);
   }
 };
+
+// A listing as the page's bridge reads it: in the split form, each file's text cut from the texts
+// before the JSON by its size in bytes, in the order of the top-level arrays' records.
+json unsplit(const std::string& text) {
+  const auto start = host::split_json_start(text);
+  if (!start) return json::parse(text);
+  json value = json::parse(text.substr(*start));
+  std::size_t at = text.find('\n') + 1;
+  std::vector<json*> lists;
+  if (value.is_array()) lists.push_back(&value);
+  for (auto& [key, list] : value.items()) {
+    if (value.is_object() && list.is_array()) lists.push_back(&list);
+  }
+  for (json* list : lists) {
+    for (auto& file : *list) {
+      if (!file.is_object() || !file.contains("bytes")) continue;
+      const std::size_t size = file["bytes"];
+      file = json{{"path", file["path"]}, {"text", text.substr(at, size)}, {"hash", file["hash"]}};
+      at += size;
+    }
+  }
+  EXPECT_EQ(at, *start) << "texts left over";
+  return value;
+}
+
+// Past split_bytes of texts, the listing is written in the split form, and reads as the same
+// records as the JSON form: letters of every width, line ends, quotes and the mark's own byte.
+TEST(Scan, ALargeListingIsSplitIntoTextsAndJson) {
+  TempFolder journal;
+  const std::string body = "Утро \U0001F600 «день»\r\n\"кавычки\" \\ \t\x1e\x01 end\n";
+  std::size_t size = 0;
+  for (int i = 0; size <= host::split_bytes; ++i) {
+    std::string text = entry_text("", std::to_string(i) + " ");
+    for (int k = 0; k < 1000; ++k) text += body;
+    size += text.size();
+    journal.put("Заметки/" + std::to_string(i) + ".md", text);
+  }
+  journal.put("Дни/empty.md", "");
+  vault::ScanCache cache;
+  OpenRoot opened(journal.root);
+  opened.root.cache = &cache;
+  const auto files = vault::scan(opened);
+  ASSERT_TRUE(files) << files.error();
+  const json expected = json::parse(host::files_text(*files));
+
+  auto listing = vault::listing(opened, "{\"files\":", 64);
+  ASSERT_TRUE(listing) << listing.error();
+  ASSERT_EQ(listing->front(), host::split_mark);
+  *listing += ",\"listing\":7}";
+  EXPECT_EQ(unsplit(*listing), (json{{"files", expected}, {"listing", 7}}));
+
+  // A difference read wholly afresh is as large, and split; one of a single change is not.
+  const json fresh = unsplit(*vault::listing_since(opened, 0));
+  EXPECT_EQ(fresh["entries"], expected);
+  settle();
+  const json base = unsplit(*vault::listing(opened));
+  journal.put("Дни/empty.md", "теперь не пусто");
+  const auto since = vault::listing_since(opened, cache.listed);
+  ASSERT_TRUE(since) << since.error();
+  EXPECT_FALSE(host::split_json_start(*since));
+  EXPECT_EQ(resolve(base, json::parse(*since)), fresh_scan(journal.root));
+}
+
+TEST(SplitListing, OnlyAWellFormedLeadIsSplit) {
+  const std::pair<std::string, std::optional<std::size_t>> cases[] = {
+      {"\x1e"
+       "3\nabc[]",
+       6},
+      {"\x1e"
+       "0\n{}",
+       3},
+      {"[\"\x1e\"]", std::nullopt},
+      {"\x1e"
+       "4\nabc",
+       std::nullopt},
+      {"\x1e"
+       "x\nabc",
+       std::nullopt},
+      {"\x1e"
+       "3",
+       std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [text, start] : cases) EXPECT_EQ(host::split_json_start(text), start) << text;
+}
 
 // Applied to the listing it names, a difference is the journal as a fresh scan reads it, after
 // any change, including one the file's times may not show (same size, within the same second).

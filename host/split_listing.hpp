@@ -1,0 +1,25 @@
+#pragma once
+// The form of a listing too large to cross as one JSON text. The page would hold that text, a
+// copy of the whole journal, beside the texts it parses out of it, and WebKit's allocator keeps
+// what such a copy freed: some 10 MB at 50,000 entries. In this form the page decodes each file's
+// text straight from the bytes it fetched.
+//
+// The form: the byte 0x1E, the texts' total size in bytes in decimal, a line feed, the texts of
+// the files one after another, then the JSON text of the listing in which each file's record
+// carries "bytes", the size of its text, in place of "text". The texts follow those records in
+// their order: the records of the JSON when it is an array, else of the arrays it holds.
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace host {
+
+inline constexpr char split_mark = '\x1e';
+// A listing whose texts add up to more than this is written in the split form; it is then
+// larger than any answer the bridge's reply carries itself.
+inline constexpr std::size_t split_bytes = std::size_t{1} << 20;
+
+// Where the JSON text of a listing in the split form starts; nothing for a JSON text.
+std::optional<std::size_t> split_json_start(std::string_view text);
+
+}  // namespace host
