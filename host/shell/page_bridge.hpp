@@ -9,7 +9,8 @@ inline constexpr const char* split_mime = "application/vnd.lumeth.split";
 
 // Marks the page as inside the desktop host. A large answer's reply is the ipc: address of its
 // JSON text (reply.hpp); postMessage fetches it here, so that it resolves with the text either
-// way. On the prototype: the handler's own object may be collected and made anew between calls.
+// way, or with the value itself for a listing in the split form. On the prototype: the
+// handler's own object may be collected and made anew between calls.
 inline constexpr const char* page_bridge_script = R"js(window.desktopHost = true;
 (() => {
   const handler = Object.getPrototypeOf(window.webkit.messageHandlers.ipc);
