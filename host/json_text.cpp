@@ -91,7 +91,7 @@ void append_json_string(std::string& out, std::string_view text) {
 
 namespace {
 
-void append_hash(std::string& out, const vault::File& file) {
+void append_hash_and_close(std::string& out, const vault::File& file) {
   out += ",\"hash\":";
   if (file.hash && !file.hash->empty()) {
     append_json_string(out, *file.hash);
@@ -108,7 +108,7 @@ void append_file(std::string& out, const vault::File& file) {
   append_json_string(out, file.path);
   out += ",\"text\":";
   append_json_string(out, file.text);
-  append_hash(out, file);
+  append_hash_and_close(out, file);
 }
 
 void append_file_head(std::string& out, const vault::File& file) {
@@ -116,7 +116,7 @@ void append_file_head(std::string& out, const vault::File& file) {
   append_json_string(out, file.path);
   out += ",\"bytes\":";
   out += std::to_string(file.text.size());
-  append_hash(out, file);
+  append_hash_and_close(out, file);
 }
 
 void append_files(std::string& out, const std::vector<vault::File>& files) {
