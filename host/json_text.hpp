@@ -1,6 +1,6 @@
 #pragma once
-// JSON text written as it goes, without a document in memory: the listing of a whole journal
-// crosses the bridge as one text built on the worker thread, which the page parses.
+// JSON text written as it goes, without a document in memory: a listing's records, and every
+// other answer that carries files, are built on the worker thread and parsed by the page.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -357,8 +357,8 @@ Result<std::vector<File>> scan(const Root& root) {
   return files;
 }
 
-// The records were written by the reading threads into their own malloc arenas, which keep what
-// was freed: a 50,000-entry listing left some 40 MB the host never used again.
+// The texts were read by the reading threads into their own malloc arenas, which keep what was
+// freed: a 50,000-entry listing left some 40 MB the host never used again.
 Result<std::string> listing(const Root& root, std::string_view head, std::size_t room) {
   auto text = listing_text(root, head, room);
   ::malloc_trim(0);

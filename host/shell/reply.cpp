@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/held_answers.hpp"
+#include "split_listing.hpp"
 
 // WebKitGTK declares no cleanup for this boxed type.
 G_DEFINE_AUTOPTR_CLEANUP_FUNC(WebKitScriptMessageReply, webkit_script_message_reply_unref)
@@ -27,7 +28,9 @@ void send_answer(WebKitScriptMessageReply* taken_reply, JSCContext* taken_contex
     return;
   }
   // No answer's JSON text begins with "ipc:", so the page's bridge tells an address apart.
-  const std::string text = answer->size() <= reply_bytes ? std::move(*answer) : hold_answer(std::move(*answer));
+  // A split listing is read from its bytes, so it is fetched whatever its size.
+  const bool inline_text = answer->size() <= reply_bytes && !host::split_json_start(*answer);
+  const std::string text = inline_text ? std::move(*answer) : hold_answer(std::move(*answer));
   g_autoptr(JSCValue) value = jsc_value_new_string(context, text.c_str());
   webkit_script_message_reply_return_value(reply, value);
 }
