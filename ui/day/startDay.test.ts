@@ -75,7 +75,11 @@ describe("starting the day", () => {
     s.fake.edit(day[0], day[1] + " и вечер");
     Object.assign(s.plan, { intent: "Новое", first: "Шаг" });
     s.restart.agreement = "Позвонить";
-    await expect(s.startDay(true)).resolves.toBe(false);
+    const { answerConflict, conflict } = await import("../foundation/conflict/conflict.svelte");
+    const starting = s.startDay(true);
+    await vi.waitFor(() => expect(conflict.open).toBe(true));
+    answerConflict("");
+    await expect(starting).resolves.toBe(false);
     expect([s.plan.intent, s.plan.first, s.restart.agreement]).toEqual(["Новое", "Шаг", "Позвонить"]);
   });
 

@@ -1,5 +1,5 @@
 import { kindFolders, serializeEntry, type EntryRecord, type File, type Kind } from "./entries";
-import type { Difference, Host } from "./host";
+import type { Difference, Host, Listing } from "./host";
 
 let uids = 0;
 
@@ -37,7 +37,12 @@ export function fakeHost(files: Iterable<[string, string]> = []) {
   const calls: Call[] = [];
   const held: (() => void)[] = [];
   const holding = new Set<string>();
-  const state = { desktop: true, path: "/home/u/Дневник", token: "T1", cancel: false };
+  // failWrite: the error every write answers while it is set.
+  const state = { desktop: true, path: "/home/u/Дневник", token: "T1", cancel: false, failWrite: "" };
+  /** files the host refuses to read, and why */
+  const skips = new Map<string, string>();
+  /** the texts `keep` and `settle` kept, by the entry path they were kept for */
+  const kept = new Map<string, string[]>();
 
   const file = (path: string): File => ({ path, text: disk.get(path)!.text, hash: disk.get(path)!.hash });
 
@@ -56,6 +61,7 @@ export function fakeHost(files: Iterable<[string, string]> = []) {
       else if (Array.isArray(run) && run[0] + run[1] === was.index) run[1]++;
       else entries.push([was.index, 1]);
     }
+    for (const [path, skip] of skips) entries.push({ path, skip });
     last = { id: ++listings, at };
     return { listing: last.id, entries };
   }
@@ -73,9 +79,25 @@ export function fakeHost(files: Iterable<[string, string]> = []) {
       case "load":
         return listing(args.since as number);
       case "changed":
-        return (args.paths as string[]).filter((path) => disk.has(path)).map(file);
+        return (args.paths as string[]).flatMap((path): Listing[] =>
+          skips.has(path) ? [{ path, skip: skips.get(path)! }] : disk.has(path) ? [file(path)] : [],
+        );
+      case "keep": {
+        const path = args.path as string;
+        if (!disk.has(path)) throw "No such file or directory (os error 2)";
+        kept.set(path, [...(kept.get(path) ?? []), args.text as string]);
+        return null;
+      }
+      case "settle": {
+        const [path, copy] = [args.path as string, args.copy as string];
+        if (!disk.has(path) || !disk.has(copy)) throw "path";
+        kept.set(path, [...(kept.get(path) ?? []), disk.get(copy)!.text]);
+        if (args.remove) disk.delete(copy);
+        return null;
+      }
       case "write": {
         const batch = args.files as File[];
+        if (state.failWrite) throw state.failWrite;
         for (const item of batch) {
           if ((disk.get(item.path)?.hash ?? null) !== (item.hash ?? null)) throw `conflict ${item.path}`;
         }
@@ -124,6 +146,8 @@ export function fakeHost(files: Iterable<[string, string]> = []) {
     calls,
     holding,
     disk,
+    skips,
+    kept,
     /** Another program edits the folder. */
     edit(path: string, text: string) {
       put(path, text);

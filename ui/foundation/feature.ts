@@ -5,6 +5,7 @@ import NotesPage from "./pages/NotesPage.svelte";
 import EditSheet from "./editor/EditSheet.svelte";
 import HistorySheet from "./editor/HistorySheet.svelte";
 import TaskBlock from "./editor/TaskBlock.svelte";
+import { openEditor } from "./editor/open";
 import type { Feature } from "./features";
 import SearchSheet from "./search/SearchSheet.svelte";
 import AboutSheet from "./settings/AboutSheet.svelte";
@@ -15,6 +16,7 @@ import MoreSheet from "./shell/MoreSheet.svelte";
 export const foundation: Feature = {
   pages: { notes: NotesPage, archive: ArchivePage, folder: FolderPage },
   blocks: { task: TaskBlock },
+  reopen: { edit: openEditor },
   sheets: {
     confirm: ConfirmSheet,
     more: MoreSheet,

@@ -42,6 +42,11 @@ export interface Feature {
   cover?(): Component | undefined;
   /** Offered Escape when no sheet is open; answers whether it used the key. */
   escape?(): boolean;
+  /**
+   * Opens a sheet of the feature's again on the entry as it now stands, after the person took
+   * the text on disk over the one typed. A sheet without one opens again on a copy of the entry.
+   */
+  reopen?: Partial<Record<Exclude<SheetId, "">, (record: EntryRecord) => void>>;
   /** The review of a task that the editor saved as moved twice. */
   reviewMovedTwice?(task: EntryRecord): void;
   /** The update check that "Проверить обновления…" asks for. */
@@ -58,6 +63,7 @@ export const drawn = {
   blocks: {} as Partial<Record<Kind, Component>>,
   rail: [] as Component[],
 };
+const reopeners: Partial<Record<Exclude<SheetId, "">, (record: EntryRecord) => void>> = {};
 const railParts: RailPart[] = [];
 const slices: Slice[] = [];
 const escapes: (() => boolean)[] = [];
@@ -69,11 +75,17 @@ export function registerFeature(feature: Feature): void {
   drawn.sidebar.push(...(feature.sidebar ?? []));
   drawn.bars.push(...(feature.bars ?? []));
   Object.assign(drawn.blocks, feature.blocks);
+  Object.assign(reopeners, feature.reopen);
   railParts.push(...(feature.rail ?? []));
   drawn.rail = [...railParts].sort((a, b) => a.place - b.place).map((entry) => entry.part);
   slices.push(...(feature.slices ?? []));
   if (feature.escape) escapes.push(feature.escape);
   features.push(feature);
+}
+
+/** The feature's own way of opening the sheet on the entry again, if it has one. */
+export function reopenerOf(sheet: Exclude<SheetId, "">): ((record: EntryRecord) => void) | undefined {
+  return reopeners[sheet];
 }
 
 export function reviewMovedTwice(task: EntryRecord): void {

@@ -23,9 +23,19 @@ export interface Host {
 
 export type OpenMode = "open" | "new" | "resume" | "close";
 
+/** A file the host could not take as an entry, in its place in a listing: its path and why. */
+export interface Skipped {
+  path: string;
+  /** "name", "utf8", "access", "size" or the system's text */
+  skip: string;
+}
+
+/** One file of a listing: read, or skipped. */
+export type Listing = File | Skipped;
+
 /** The host's answer to a successful opening. */
 export interface Opening {
-  files: File[];
+  files: Listing[];
   /** the id of the listing `files` is, for the next reload's difference */
   listing: number;
   path: string;
@@ -38,7 +48,7 @@ export type Run = [first: number, count: number];
 /** Every entry file, as the difference from an earlier listing: its runs, and the files read afresh. */
 export interface Difference {
   listing: number;
-  entries: (File | Run)[];
+  entries: (Listing | Run)[];
 }
 
 /** The text of anything thrown or rejected. */
@@ -103,8 +113,8 @@ export function load(token: string, since: number): Promise<Difference> {
   return invoke("load", { token, paths: [], since });
 }
 
-/** The files at these paths that exist, in the order asked. */
-export function changed(token: string, paths: readonly string[]): Promise<File[]> {
+/** The files at these paths that exist, in the order asked; one that cannot be read is its skip. */
+export function changed(token: string, paths: readonly string[]): Promise<Listing[]> {
   return invoke("changed", { token, paths: [...paths] });
 }
 
@@ -114,8 +124,21 @@ export function write(token: string, files: readonly File[]): Promise<File[]> {
 }
 
 /** The earlier versions of the entry with this uid, newest first; each one's path is its version file's name. */
-export function history(token: string, id: string): Promise<File[]> {
+export function history(token: string, id: string): Promise<Listing[]> {
   return invoke("history", { token, id });
+}
+
+/** Keeps `text` as an earlier version of the entry at `path`, which stays as it is on disk. */
+export function keep(token: string, path: string, text: string): Promise<null> {
+  return invoke("keep", { token, path, text });
+}
+
+/**
+ * Keeps the text of a sync tool's conflict copy `copy` as an earlier version of the entry at
+ * `path`; with `remove`, then removes the copy, which tells the sync tool the conflict is settled.
+ */
+export function settle(token: string, path: string, copy: string, remove: boolean): Promise<null> {
+  return invoke("settle", { token, path, copy, remove });
 }
 
 /**

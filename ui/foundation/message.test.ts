@@ -40,20 +40,16 @@ describe("notices and errors follow the language", () => {
   it.each<[string, (s: Session) => Promise<unknown> | void, [string, string], [string, string]]>([
     ["the notice of a save", (s) => s.saveBatch([{ ...stored(s), done: "yes" }]), ["Сохранено", ""], ["Saved", ""]],
     [
-      "a write conflict outside a sheet",
-      (s) => (s.fake.edit(task[0], task[1] + "outside"), s.saveBatch([{ ...stored(s), done: "yes" }])),
+      "a host's conflict refusal shown as a message",
+      (s) => s.reportError("conflict Дела/a.md"),
       [conflict, conflict],
       [conflictEn, conflictEn],
     ],
     [
-      "a write conflict inside a sheet",
-      (s) => (
-        s.openSheet("edit", stored(s)),
-        s.fake.edit(task[0], task[1] + "outside"),
-        s.saveBatch([{ ...stored(s), done: "yes" }])
-      ),
-      ["", conflict],
-      ["", conflictEn],
+      "a notice with a value, the value kept as typed",
+      (s) => s.notify({ source: "«{title}» изменена на двух компьютерах", values: { title: "План {x}" } }),
+      ["«План {x}» изменена на двух компьютерах", ""],
+      ["“План {x}” was changed on two computers", ""],
     ],
     [
       "a batch over the limits",

@@ -5,10 +5,13 @@ import { translate } from "./translate";
  * is translated each time it is drawn and follows a change of language, or a text from
  * elsewhere (the host's error strings), which is shown as it came.
  */
-export type Message = { source: string } | { text: string };
+export type Message = { source: string; values?: Readonly<Record<string, string>> } | { text: string };
 
-/** The text to draw; nothing while there is no message. */
+/** The text to draw; nothing while there is no message. Values go into their {name} after translation. */
 export function shown(message: Message | null): string {
   if (!message) return "";
-  return "source" in message ? translate(message.source) : message.text;
+  if (!("source" in message)) return message.text;
+  const text = translate(message.source);
+  const values = message.values;
+  return values ? text.replace(/\{(\w+)\}/g, (whole, name: string) => values[name] ?? whole) : text;
 }

@@ -1,10 +1,11 @@
 import { weekStart } from "./dates";
 import { anchorEntry } from "./anchor";
 import { anchorPath, isOldInboxItem, type EntryRecord } from "./entries";
-import { listedOf, presentOf } from "./listed";
+import { listedOf } from "./listed";
 import { choose, inDesktopHost, type OpenMode } from "./host";
 import { prefs } from "./prefs.svelte";
 import { reportError } from "./report";
+import { takeListing } from "./refresh";
 import { saveBatch } from "./save";
 import { resetView, session } from "./session.svelte";
 import { notify, openSheet, view } from "./view.svelte";
@@ -38,18 +39,17 @@ export async function openJournal(mode: OpenMode): Promise<void> {
       session.records = [];
       session.path = "";
       session.token = "";
-      session.skipped = 0;
+      session.skipped = [];
+      session.copies = [];
       session.listed = null;
     } else if (opening) {
       resetView();
       const listed = listedOf(opening.token, opening.listing, opening.files, []);
-      const records = presentOf(listed);
       session.listed = listed;
       session.path = opening.path;
       session.token = opening.token;
-      session.records = records;
-      session.skipped = listed.records.length - records.length;
-      batch = openingBatch(mode, records);
+      takeListing(listed);
+      batch = openingBatch(mode, session.records);
     }
   } catch (error) {
     reportError(error);
@@ -59,7 +59,7 @@ export async function openJournal(mode: OpenMode): Promise<void> {
   if (!batch) return;
   if (batch.length) await saveBatch(batch);
   else if (!session.records.length) openSheet("confirm");
-  else if (session.skipped > 0) notify({ source: "Не удалось прочитать часть записей. Проверьте «Моя папка»." });
+  else if (session.skipped.length > 0) notify({ source: "Не удалось прочитать часть записей. Проверьте «Моя папка»." });
 }
 
 /** "Начать" on the confirm sheet: the empty folder becomes a journal, its seasons from today's Monday. */

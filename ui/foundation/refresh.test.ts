@@ -74,7 +74,7 @@ describe("refreshing by difference", () => {
           const disk = reloaded(s.fake.disk);
           expect(byPath(s.session.records)).toEqual(disk.records);
           // A last full reload also counts what it could not read.
-          if (steps.at(-1)?.[1] !== "paths") expect(s.session.skipped).toBe(disk.skipped);
+          if (steps.at(-1)?.[1] !== "paths") expect(s.session.skipped.length).toBe(disk.skipped);
         },
       ),
       { numRuns: 60 },

@@ -1,6 +1,8 @@
 import { parseEntry, type EntryRecord } from "./entries";
-import { changed, listen, load } from "./host";
-import { applyDifference, presentOf, type Listed } from "./listed";
+import { changed, listen, load, type Listing } from "./host";
+import { applyDifference, presentOf, skipsOf, type Listed } from "./listed";
+import { mayBeCopy, separateCopies } from "./copies/copies";
+import { keepCopies } from "./copies/keep";
 import { reportError } from "./report";
 import { session } from "./session.svelte";
 import { recordAt } from "./positions";
@@ -29,17 +31,29 @@ function applyPartial(paths: readonly string[], returned: EntryRecord[]): void {
 }
 
 /**
- * Takes a full listing. Held records whose path and hash are unchanged are kept as they are;
- * when every record is kept in place the list is left alone, so an unchanged journal redraws
- * nothing.
+ * Takes a full listing: its entries, its conflict copies and its skipped files. Held records
+ * whose path and hash are unchanged are kept as they are; when every record is kept in place
+ * the list is left alone, so an unchanged journal redraws nothing.
  */
-function applyFull(listed: Listed): void {
+export function takeListing(listed: Listed): void {
   const current = session.records;
-  const records = presentOf(listed);
-  if (records.length !== current.length || records.some((record, i) => record !== current[i])) {
-    session.records = records;
+  const { entries, copies } = separateCopies(presentOf(listed));
+  if (entries.length !== current.length || entries.some((record, i) => record !== current[i])) {
+    session.records = entries;
   }
-  session.skipped = listed.records.length - records.length;
+  const held = session.copies;
+  if (copies.length !== held.length || copies.some((copy, i) => copy.record !== held[i].record)) {
+    session.copies = copies;
+  }
+  session.skipped = skipsOf(listed);
+  keepCopies();
+}
+
+/** Whether a change concerns a conflict copy held, or may make one. */
+function touchesCopies(paths: readonly string[], returned: readonly EntryRecord[]): boolean {
+  const copies = new Set(session.copies.map((copy) => copy.record.$path));
+  if (paths.some((path) => copies.has(path))) return true;
+  return returned.some((record) => mayBeCopy(record, session.records, !recordAt(session.records, record.$path)));
 }
 
 /** The whole journal as the host lists it now, fetched as the difference from the last listing. */
@@ -77,14 +91,14 @@ export async function refreshJournal(paths: readonly string[] = []): Promise<voi
       // Whatever happened meanwhile, it is what the host's next difference starts from.
       if (session.token === token && !session.sample) session.listed = listed;
       if (overtaken(generation, token)) return;
-      applyFull(listed);
+      takeListing(listed);
       return;
     }
     const files = await changed(token, paths);
     if (overtaken(generation, token)) return;
-    const returned = files.map(parseEntry);
-    if (returned.some((record) => !record)) {
-      // An unreadable file is only counted by a full listing.
+    const returned = files.map((file: Listing) => ("skip" in file ? null : parseEntry(file)));
+    if (returned.some((record) => !record) || touchesCopies(paths, returned as EntryRecord[])) {
+      // Skipped files and conflict copies are only sorted out by a full listing.
       session.pending = true;
       return;
     }

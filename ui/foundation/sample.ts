@@ -18,6 +18,7 @@ function park(): Snapshot {
     today: view.today,
     page: view.page,
     skipped: session.skipped,
+    copies: session.copies,
     slices: parkSlices(),
   };
 }
@@ -26,6 +27,7 @@ function restore(snapshot: Snapshot): void {
   Object.assign(view, { page: snapshot.page, day: snapshot.day, today: snapshot.today });
   restoreSlices(snapshot.slices);
   session.skipped = snapshot.skipped;
+  session.copies = snapshot.copies;
 }
 
 /**
@@ -40,7 +42,8 @@ export function enterSample(lesson: number, page: PageId = "today", sampleJourna
     session.sample = true;
     session.token = "";
     session.path = "";
-    session.skipped = 0;
+    session.skipped = [];
+    session.copies = [];
     session.sampleDay = view.today;
     session.records = sampleJournal(view.today);
   }
@@ -59,7 +62,8 @@ export function leaveSample(): void {
   session.records = snapshot?.rows ?? [];
   session.path = snapshot?.path ?? "";
   session.token = snapshot?.token ?? "";
-  session.skipped = 0;
+  session.skipped = [];
+  session.copies = [];
   if (!snapshot?.path) return;
   restore(snapshot);
   void refreshJournal();

@@ -7,6 +7,7 @@ import { refreshJournal } from "./refresh";
 import { reportError, showError } from "./report";
 import { session } from "./session.svelte";
 import { mergeEntries } from "./transforms";
+import { conflictPath, resolveConflict } from "./conflict/resolve";
 import { hideSheet, notify, view } from "./view.svelte";
 
 /** The records as the host stored them; the sample journal only gets fresh hashes. */
@@ -37,6 +38,7 @@ export async function saveBatch(changes: readonly EntryRecord[], undoable = fals
   view.error = null;
   const paths = new Set(batch.map((record) => record.$path));
   const previous = undoable ? [...paths].flatMap((path) => recordAt(session.records, path) ?? []) : [];
+  let conflicted: string | null = null;
   try {
     const stored = await store(batch);
     const hashes = new Map(stored.map((record) => [record.$path, record.$hash]));
@@ -47,9 +49,12 @@ export async function saveBatch(changes: readonly EntryRecord[], undoable = fals
     notify({ source: "Сохранено" });
     return true;
   } catch (error) {
-    reportError(error);
+    conflicted = session.sample ? null : conflictPath(error);
+    if (!conflicted || !batch.some((record) => record.$path === conflicted)) {
+      conflicted = null;
+      reportError(error);
+    }
     session.pending = true;
-    return false;
   } finally {
     session.busy = false;
     if (session.pending) {
@@ -57,6 +62,7 @@ export async function saveBatch(changes: readonly EntryRecord[], undoable = fals
       void refreshJournal();
     }
   }
+  return conflicted ? resolveConflict(batch, conflicted, (rebased) => saveBatch(rebased, undoable)) : false;
 }
 
 /** Saves the previous versions kept by the last undoable save. */

@@ -2,7 +2,8 @@ import { periodEntryOf, previousDayOf, tasksOfDay } from "./collections";
 import { derivedOf } from "./derived";
 import { periodKeys as keysOf } from "./dates";
 import { namedEntry, seasonAnchor, type EntryRecord } from "./entries";
-import type { Listed } from "./listed";
+import type { Listed, Skip } from "./listed";
+import type { Copy } from "./copies/copies";
 import { clearView, view, type PageId } from "./view.svelte";
 import { isMain } from "./fields";
 
@@ -14,7 +15,8 @@ export interface Snapshot {
   day: string;
   today: string;
   page: PageId;
-  skipped: number;
+  skipped: Skip[];
+  copies: Copy[];
   /** what each feature parked, in registration order */
   slices: unknown[];
 }
@@ -29,7 +31,12 @@ class Session {
   token = $state("");
   busy = $state(false);
   sample = $state(false);
-  skipped = $state(0);
+  /** the listed files that are not entries in memory, and why */
+  skipped = $state.raw<Skip[]>([]);
+  /** sync tools' conflict copies of entries, each waiting for the person's choice */
+  copies = $state.raw<Copy[]>([]);
+  /** the paths of the entries that have a conflict copy */
+  conflicted = $derived(new Set(this.copies.map((copy) => copy.of)));
   snapshot = $state.raw<Snapshot | null>(null);
   /** the tour lesson the sample was entered from; -1 for none */
   lesson = $state(-1);
@@ -43,6 +50,8 @@ class Session {
   refreshing = false;
   pending = false;
   changedPaths = new Set<string>();
+  /** the copies (path and hash) whose texts the host was asked to keep in this opening */
+  keptCopies = new Set<string>();
   fullReload = false;
   debounce: ReturnType<typeof setTimeout> | undefined;
 
@@ -84,6 +93,7 @@ export const session = new Session();
 export function resetView(): void {
   session.generation++;
   session.changedPaths.clear();
+  session.keptCopies.clear();
   session.fullReload = false;
   clearTimeout(session.debounce);
   session.debounce = undefined;

@@ -68,7 +68,7 @@ describe("opening a journal", () => {
   ])("asks before starting in %s", async (_name, files, skipped) => {
     const s = await start(files);
     await s.openJournal("open");
-    expect([s.view.sheet, s.session.skipped, s.session.journalOpen]).toEqual(["confirm", skipped, true]);
+    expect([s.view.sheet, s.session.skipped.length, s.session.journalOpen]).toEqual(["confirm", skipped, true]);
     expect(s.fake.commands()).toEqual(["choose"]);
   });
 
@@ -92,10 +92,15 @@ describe("opening a journal", () => {
     expect([s.session.journalOpen, s.session.token, s.view.sheet]).toEqual([false, "", ""]);
   });
 
-  it("opens a journal with unreadable files, counts them and says so", async () => {
+  it("opens a journal with unreadable and refused files, lists each with why and says so", async () => {
     const s = await start([taskA, ["Дни/bad.md", "---\nlumethday: 2\n---\n"]]);
+    s.fake.skips.set("Заметки/Встреча: итоги.md", "name");
     await s.openJournal("resume");
-    expect([s.session.records.length, s.session.skipped]).toEqual([1, 1]);
+    expect(s.session.records.map((r) => r.$path)).toEqual([taskA[0]]);
+    expect(s.session.skipped).toEqual([
+      { $skip: "format", path: "Дни/bad.md" },
+      { $skip: "name", path: "Заметки/Встреча: итоги.md" },
+    ]);
     expect(s.shown(s.view.notice)).toBe("Не удалось прочитать часть записей. Проверьте «Моя папка».");
   });
 
@@ -196,7 +201,16 @@ describe("refreshing", () => {
     await s.refreshJournal([taskA[0]]);
     await vi.advanceTimersByTimeAsync(0);
     expect(s.fake.commands()).toEqual(["choose", "changed", "load"]);
-    expect([s.session.records.map((r) => r.$path), s.session.skipped]).toEqual([[taskB[0]], 1]);
+    expect([s.session.records.map((r) => r.$path), s.session.skipped.length]).toEqual([[taskB[0]], 1]);
+  });
+
+  it("turns a partial refresh that meets a file the host refuses into a full reload that lists it", async () => {
+    const s = await opened([taskA]);
+    s.fake.skips.set("Дела/nul.md", "name");
+    await s.refreshJournal(["Дела/nul.md"]);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(s.fake.commands()).toEqual(["choose", "changed", "load"]);
+    expect([s.session.records.length, s.session.skipped]).toEqual([1, [{ $skip: "name", path: "Дела/nul.md" }]]);
   });
 
   it("drops an answer that a save overtook, then reloads", async () => {
@@ -282,22 +296,61 @@ describe("saving", () => {
     expect(s.view.undo).toEqual([]);
   });
 
-  it.each<[string, boolean]>([
-    ["inside the open sheet, keeping it open", true],
-    ["as the notice when no sheet is open", false],
-  ])("shows a write conflict as its own message %s, then reloads", async (_name, inSheet) => {
-    const s = await opened([taskA]);
-    const task = record(s.session.records, taskA[0]);
-    await s.saveBatch([{ ...task, done: "yes" }], true);
-    if (inSheet) s.openSheet("edit", { ...task });
-    s.fake.edit(taskA[0], taskA[1] + "outside");
-    await expect(s.saveBatch([{ ...record(s.session.records, taskA[0]), title: "mine" }])).resolves.toBe(false);
-    await vi.advanceTimersByTimeAsync(0);
-    expect(s.shown(s.view.error)).toBe(conflictMessage);
-    expect([s.view.sheet, s.shown(s.view.notice)]).toEqual(inSheet ? ["edit", "Сохранено"] : ["", conflictMessage]);
-    if (!inSheet) expect(s.view.undo).toEqual([]);
-    expect(s.fake.commands().slice(-2)).toEqual(["write", "load"]);
-    expect(record(s.session.records, taskA[0]).$body).toBe("outside");
+  describe("a write conflict", () => {
+    // The task saved once, then changed by another program; the page saves its own change.
+    async function conflicted(inSheet: boolean) {
+      const s = await opened([taskA]);
+      const conflict = await import("./conflict/conflict.svelte");
+      const task = record(s.session.records, taskA[0]);
+      await s.saveBatch([{ ...task, done: "yes" }], true);
+      if (inSheet) s.openSheet("edit", { ...record(s.session.records, taskA[0]), title: "mine" });
+      s.fake.edit(taskA[0], taskA[1] + "outside");
+      const saving = s.saveBatch([{ ...record(s.session.records, taskA[0]), title: "mine" }]);
+      await vi.advanceTimersByTimeAsync(0);
+      return { s, conflict, saving };
+    }
+
+    it.each([true, false])("asks which text to keep, showing the one on disk (in a sheet: %s)", async (inSheet) => {
+      const { s, conflict, saving } = await conflicted(inSheet);
+      expect(conflict.conflict).toMatchObject({ open: true, heading: "Запись изменена в другом месте" });
+      expect(conflict.conflict.theirs).toMatchObject({ $body: "outside", $hash: s.fake.disk.get(taskA[0])!.hash });
+      expect(s.view.sheet).toBe(inSheet ? "edit" : "");
+      if (inSheet) expect(s.view.record!.title).toBe("mine");
+      expect(s.fake.commands()).toEqual(["choose", "write", "write", "load", "changed"]);
+      conflict.answerConflict("");
+      await expect(saving).resolves.toBe(false);
+      expect(s.fake.disk.get(taskA[0])!.text).toBe(taskA[1] + "outside");
+    });
+
+    it("keeps mine: saves the typed text over the one on disk", async () => {
+      const { s, conflict, saving } = await conflicted(true);
+      conflict.answerConflict("mine");
+      await expect(saving).resolves.toBe(true);
+      expect(s.fake.disk.get(taskA[0])!.text).toMatch(/title: "mine"/);
+      expect([s.view.sheet, s.shown(s.view.notice), conflict.conflict.open]).toEqual(["", "Сохранено", false]);
+    });
+
+    it("takes theirs: the typed text goes to the entry's history and the sheet shows the disk", async () => {
+      const { s, conflict, saving } = await conflicted(true);
+      conflict.answerConflict("theirs");
+      await expect(saving).resolves.toBe(false);
+      expect(s.fake.disk.get(taskA[0])!.text).toBe(taskA[1] + "outside");
+      expect(s.fake.kept.get(taskA[0])).toEqual([expect.stringMatching(/title: "mine"/)]);
+      expect([s.view.sheet, s.view.record!.$body, s.view.record!.title]).toEqual(["edit", "outside", "a"]);
+      expect(record(s.session.records, taskA[0]).$body).toBe("outside");
+    });
+
+    it("of a file gone meanwhile offers only to keep mine, which writes it anew", async () => {
+      const s = await opened([taskA]);
+      const conflict = await import("./conflict/conflict.svelte");
+      s.fake.remove(taskA[0]);
+      const saving = s.saveBatch([{ ...record(s.session.records, taskA[0]), title: "mine" }]);
+      await vi.advanceTimersByTimeAsync(0);
+      expect([conflict.conflict.open, conflict.conflict.theirs]).toEqual([true, null]);
+      conflict.answerConflict("mine");
+      await expect(saving).resolves.toBe(true);
+      expect(s.fake.disk.get(taskA[0])!.text).toMatch(/title: "mine"/);
+    });
   });
 });
 

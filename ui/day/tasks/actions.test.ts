@@ -170,8 +170,8 @@ describe("a failed action", () => {
   it("started from a row shows its error as the notice and offers no undo", async () => {
     const file = entryFile("task", "t", { date });
     const s = await opened([file]);
-    s.fake.edit(file[0], file[1].replace('"t"', '"изменено"'));
+    s.fake.state.failWrite = "No space left on device (os error 28)";
     expect(await s.toggleDone(s.stored(file))).toBe(false);
-    expect([s.shown(s.view.notice).startsWith("Файл изменён"), s.view.undo]).toEqual([true, []]);
+    expect([s.shown(s.view.notice), s.view.undo]).toEqual(["No space left on device (os error 28)", []]);
   });
 });

@@ -65,19 +65,29 @@ describe("saving from the editor", () => {
     expect(reviewed).toEqual([`${s.find(taskPath).uid} 2 ${s.fake.disk.get(taskPath)!.hash}`]);
   });
 
-  it("keeps the sheet, the input and the file on disk when the file changed outside", async () => {
+  it("keeps the sheet, the input and the file on disk when the file changed outside, then saves on", async () => {
     const s = await opened([[notePath, noteText]]);
+    const { answerConflict, conflict } = await import("../conflict/conflict.svelte");
     s.openEditor(s.find(notePath));
     s.view.record!.$body = "моя правка";
     const outside = noteText.replace("первая", "чужая правка");
     s.fake.edit(notePath, outside);
-    await s.saveEditor();
-    expect([s.view.sheet, s.shown(s.view.error), s.view.record!.$body]).toEqual([
+    const saving = s.saveEditor();
+    await vi.waitFor(() => expect(conflict.open).toBe(true));
+    expect([s.view.sheet, s.view.record!.$body, conflict.theirs!.$body]).toEqual([
       "edit",
-      conflictMessage,
       "моя правка",
+      "чужая правка",
     ]);
     expect(s.fake.disk.get(notePath)!.text).toBe(outside);
+    // Closed without a choice: back to the input; the next save asks again, and keeping mine stores it.
+    answerConflict("");
+    await saving;
+    const again = s.saveEditor();
+    await vi.waitFor(() => expect(conflict.open).toBe(true));
+    answerConflict("mine");
+    await again;
+    expect([s.view.sheet, s.fake.disk.get(notePath)!.text]).toEqual(["", noteText.replace("первая", "моя правка")]);
   });
 
   it("saves nothing while the title is blank", async () => {
@@ -132,11 +142,13 @@ describe("version history", () => {
   it("lists the entry's readable versions and restores one over the current file", async () => {
     const uid = /uid: "([^"]+)"/.exec(noteText)![1];
     const older = noteText.replace("первая", "нулевая");
-    const foreign = noteText.replace(uid, "11111111-2222-4333-8444-555555555555");
+    // The copy of this entry made on another computer, with a uid of its own, kept here for it.
+    const foreign = noteText.replace(uid, "11111111-2222-4333-8444-555555555555").replace("первая", "чужая");
     const s = await opened([[notePath, noteText]], {
       history: () => [
         version("1772442000000-b.md", older),
         version("1772441000000-a.md", "broken"),
+        { path: "1772440500000-d.md", skip: "utf8" },
         version("1772440000000-c.md", foreign),
       ],
     });
@@ -145,8 +157,9 @@ describe("version history", () => {
     await s.openHistory();
     expect(s.fake.calls.at(-1)).toEqual({ cmd: "history", args: { token: "T1", id: uid } });
     expect(s.view.sheet).toBe("history");
-    expect(s.editor.versions.map((v) => [v.stamp, v.record.$body, v.record.$path])).toEqual([
-      ["1772442000000-b.md", "нулевая", notePath],
+    expect(s.editor.versions.map((v) => [v.stamp, v.record.$body, v.record.$path, v.record.uid])).toEqual([
+      ["1772442000000-b.md", "нулевая", notePath, uid],
+      ["1772440000000-c.md", "чужая", notePath, uid],
     ]);
 
     s.backToEditor();

@@ -1,5 +1,5 @@
-import { parseEntry, type EntryRecord, type File } from "../entries";
-import { history } from "../host";
+import { parseEntry, type EntryRecord } from "../entries";
+import { history, type Listing } from "../host";
 import { reportError } from "../report";
 import { session } from "../session.svelte";
 import { openSheet, view } from "../view.svelte";
@@ -8,14 +8,16 @@ import { editor, type Version } from "./state.svelte";
 
 /**
  * The host's versions of an entry, read as if they were the entry's file. Versions that do
- * not parse or belong to another entry are left out.
+ * not parse or cannot be read are left out. A version of another uid is the text of a sync
+ * tool's copy made on another computer, kept here for this entry: it is shown with this
+ * entry's uid, so restoring it replaces this entry.
  */
-export function readVersions(files: readonly File[], entry: EntryRecord): Version[] {
-  const uid = entry.uid?.toLowerCase();
+export function readVersions(files: readonly Listing[], entry: EntryRecord): Version[] {
   const versions: Version[] = [];
   for (const file of files) {
+    if ("skip" in file) continue;
     const record = parseEntry({ ...file, path: entry.$path });
-    if (record && record.uid?.toLowerCase() === uid) versions.push({ stamp: file.path, record });
+    if (record) versions.push({ stamp: file.path, record: { ...record, uid: entry.uid } });
   }
   return versions;
 }

@@ -1,0 +1,77 @@
+// What follows a save the host refused because an entry changed on disk since it was read:
+// the sheet stays open with everything typed, and the person chooses which text the file keeps.
+import { parseEntry, serializeEntry, type EntryRecord } from "../entries";
+import { changed, keep } from "../host";
+import { reopenerOf } from "../features";
+import { reportError } from "../report";
+import { session } from "../session.svelte";
+import { mergeEntries } from "../transforms";
+import { hideSheet, openSheet, view } from "../view.svelte";
+import { askConflict } from "./conflict.svelte";
+
+/** The entry path of a host's conflict refusal ("conflict <path>", maybe with more after "; "), or null. */
+export function conflictPath(error: unknown): string | null {
+  if (typeof error !== "string" || !error.startsWith("conflict ")) return null;
+  const path = error.slice("conflict ".length);
+  const end = path.indexOf("; ");
+  return end < 0 ? path : path.slice(0, end);
+}
+
+/** The file at path as it stands: its record (null when gone or unreadable) and its hash. */
+async function onDisk(path: string): Promise<{ theirs: EntryRecord | null; hash: string | null }> {
+  const [file] = await changed(session.token, [path]);
+  if (!file) return { theirs: null, hash: null };
+  if ("skip" in file) throw file.skip;
+  return { theirs: parseEntry(file), hash: file.hash };
+}
+
+/**
+ * Asks which text to keep and carries the choice out: "Оставить мою" saves the batch again over
+ * the text now on disk, which goes to the entry's history as every replaced text does; "Взять
+ * другую" keeps the typed text in the entry's history and shows the sheet on the text on disk.
+ * Answers whether the batch was stored in the end.
+ */
+export async function resolveConflict(
+  batch: readonly EntryRecord[],
+  path: string,
+  save: (batch: readonly EntryRecord[]) => Promise<boolean>,
+): Promise<boolean> {
+  const mine = batch.find((record) => record.$path === path);
+  const token = session.token;
+  if (!mine) return false;
+  let disk: Awaited<ReturnType<typeof onDisk>>;
+  try {
+    disk = await onDisk(path);
+  } catch (error) {
+    reportError(error);
+    return false;
+  }
+  const choice = await askConflict("Запись изменена в другом месте", disk.theirs);
+  if (session.token !== token) return false;
+  if (choice === "mine") {
+    // Later saves from the same sheet start from the text now on disk too.
+    if (view.record?.$path === path) view.record = { ...view.record, $hash: disk.hash };
+    return save(batch.map((record) => (record.$path === path ? { ...record, $hash: disk.hash } : record)));
+  }
+  if (choice === "theirs" && disk.theirs) {
+    try {
+      await keep(token, path, serializeEntry(mine).text);
+    } catch (error) {
+      reportError(error);
+      return false;
+    }
+    session.records = mergeEntries(session.records, [disk.theirs]);
+    reopen(disk.theirs);
+  }
+  return false;
+}
+
+/** The open sheet again on the entry as it stands on disk; a sheet about another entry closes. */
+function reopen(theirs: EntryRecord): void {
+  const sheet = view.sheet;
+  if (!sheet) return;
+  const opener = reopenerOf(sheet);
+  if (opener) opener(theirs);
+  else if (view.record?.$path === theirs.$path) openSheet(sheet, { ...theirs });
+  else hideSheet();
+}
