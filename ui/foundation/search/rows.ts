@@ -3,6 +3,7 @@ import { navigate } from "../navigation";
 import { saveBatch } from "../save";
 import { openEditor } from "../editor/open";
 import { isArchived } from "../fields";
+import { isDate } from "../dates";
 
 const previewLength = 120;
 
@@ -26,9 +27,12 @@ export function preview(record: EntryRecord): string {
   return start;
 }
 
-/** An active day opens on the Today page; everything else, archived days too, in the editor. */
+/**
+ * An active day opens on the Today page; everything else, archived days too, in the editor, and
+ * so does a file in the days' folder whose name is no date, which has no day page to show.
+ */
 export function chooseEntry(record: EntryRecord): void {
-  if (record.$kind === "day" && !isArchived(record)) navigate("today", entryName(record));
+  if (record.$kind === "day" && !isArchived(record) && isDate(entryName(record))) navigate("today", entryName(record));
   else openEditor(record);
 }
 
