@@ -11,7 +11,6 @@ let app;
 let home;
 let root;
 
-const conflictMessage = "Файл изменён или перемещён вне Lumeth Day. Оригинал не перезаписан.";
 const uidPattern = "[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}";
 
 function today() {
@@ -299,25 +298,56 @@ test("the first version of an entry changed twice comes back from its history", 
   assert.equal(fs.readdirSync(path.join(root, "История", uid)).length, 3);
 });
 
-test("a file changed outside while its editor is open is not overwritten", async () => {
+test("a file changed outside while its editor is open is not overwritten, and either text can be kept", async () => {
   const file = await createNote("Чужая правка", "моя версия");
+  const uid = new RegExp(`uid: "(${uidPattern})"`).exec(fs.readFileSync(path.join(root, file), "utf8"))[1];
+  const versions = () =>
+    fs.readdirSync(path.join(root, "История", uid)).map((name) => read(path.join(root, "История", uid, name)));
+  const outsideEdit = (body) => {
+    const text = fs.readFileSync(path.join(root, file), "utf8").replace(/---\n[^]*$/, `---\n${body}`);
+    fs.writeFileSync(path.join(root, file), text);
+    return text;
+  };
+  const conflictBox = () =>
+    s().waitFor(
+      "the conflict box",
+      "return document.querySelector('dialog[open] .conflict h2')?.textContent === arguments[0]",
+      20000,
+      "Запись изменена в другом месте",
+    );
+
   await openNote("Чужая правка");
-  const outside = fs.readFileSync(path.join(root, file), "utf8").replace("моя версия", "правка в другом редакторе");
-  fs.writeFileSync(path.join(root, file), outside);
-  await type("//dialog//textarea", "правка здесь");
+  const outside = outsideEdit("правка в другом редакторе");
+  await type("//dialog//div[@class='sheet']//textarea", "правка здесь");
   await click(byText("Сохранить"));
-  await s().waitFor(
-    "the conflict message",
-    "return document.querySelector('dialog[open] [role=alert]')?.textContent === arguments[0]",
-    20000,
-    conflictMessage,
-  );
-  assert.equal(await fieldValue("dialog textarea"), "правка здесь");
+  await conflictBox();
+  assert.equal(await fieldValue("dialog .conflict textarea"), "правка в другом редакторе");
+  // The sheet stays under the box with what was typed.
+  assert.equal(await fieldValue("dialog .sheet textarea"), "правка здесь");
   assert.equal(fs.readFileSync(path.join(root, file), "utf8"), outside);
   await s().screenshot("entries-conflict");
-  await click(byText("Отмена"));
+
+  // Theirs: the file keeps the other text, the typed one goes to the history, the editor shows the disk.
+  await click(byText("Взять другую"));
+  await s().waitFor(
+    "the editor on the disk's text",
+    "return document.querySelector('dialog[open] .sheet textarea')?.value === 'правка в другом редакторе'",
+  );
+  assert.equal(fs.readFileSync(path.join(root, file), "utf8"), outside);
+  assert.ok(
+    versions().some((text) => text.endsWith("---\nправка здесь")),
+    "the typed text is in the history",
+  );
+
+  // Mine, after a second outside edit: the file takes the typed text, the other goes to the history.
+  const second = outsideEdit("вторая чужая правка");
+  await type("//dialog//div[@class='sheet']//textarea", "снова моя");
+  await click(byText("Сохранить"));
+  await conflictBox();
+  await click(byText("Оставить мою"));
   await dialogClosed();
-  await waitForText("правка в другом редакторе");
+  await fileOnDisk(file, (text) => text.endsWith("---\nснова моя"));
+  assert.ok(versions().includes(second), "the replaced outside text is in the history");
 });
 
 test("a task and an archived day found by their date are edited by their own rules", async () => {
