@@ -14,6 +14,7 @@
 #include "config.hpp"
 #include "history.hpp"
 #include "json_text.hpp"
+#include "refused.hpp"
 #include "save.hpp"
 #include "scan.hpp"
 #include "sweep.hpp"
@@ -200,7 +201,7 @@ Answer changed(Host& host, const std::string& token, const std::vector<std::stri
   return host.journal.db<std::string>(token, [&](const vault::Root& root) -> Answer {
     std::vector<vault::File> found;
     for (const auto& rel : paths) {
-      auto file = vault::read_entry(root, rel);
+      auto file = vault::listed_entry(root, rel);
       if (!file) return fail(file.error());
       if (*file) found.push_back(std::move(**file));
     }
