@@ -39,6 +39,8 @@ std::string display(const Root& root, std::string_view folder, std::string_view 
 Result<Item> check(const Root& root, const File& file, std::unordered_set<std::string_view>& seen) {
   auto place = document(root, file.path);
   if (!place) return fail(place.error());
+  // A text every later read would refuse is never stored, with the reader's own words.
+  if (file.text.size() > max_entry_bytes) return fail(err(EFBIG));
   auto id = uid(file.text);
   if (!id) return fail(id.error());
   std::optional<std::string> before;
