@@ -14,6 +14,7 @@
 #include "config.hpp"
 #include "history.hpp"
 #include "json_text.hpp"
+#include "keep.hpp"
 #include "refused.hpp"
 #include "save.hpp"
 #include "scan.hpp"
@@ -222,6 +223,20 @@ Answer history(Host& host, const std::string& token, const std::string& id) {
     auto versions = vault::history(root, id);
     if (!versions) return fail(versions.error());
     return files_text(*versions);
+  });
+}
+
+Answer keep(Host& host, const std::string& token, const std::string& path, const std::string& text) {
+  return host.journal.db<std::string>(token, [&](const vault::Root& root) -> Answer {
+    if (auto kept = vault::keep(root, path, text); !kept) return fail(kept.error());
+    return null_text;
+  });
+}
+
+Answer settle(Host& host, const std::string& token, const std::string& path, const std::string& copy, bool remove) {
+  return host.journal.db<std::string>(token, [&](const vault::Root& root) -> Answer {
+    if (auto settled = vault::settle(root, path, copy, remove); !settled) return fail(settled.error());
+    return null_text;
   });
 }
 

@@ -1,5 +1,8 @@
 #include "versions.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -50,6 +53,30 @@ Result<std::string> version_name(int folder) {
   return digits + "-" + uuid_lower(random_uuid()) + ".md";
 }
 
+// Whether a version in the entry's history folder holds exactly bytes. Every regular file named
+// *.md there counts, as the history lists them all; one that cannot be read holds nothing known.
+Result<bool> has_version(const Root& root, const Uuid& id, std::string_view bytes) {
+  auto folder = open_folder(root, history_of(id));
+  if (!folder) return fail(folder.error());
+  if (!*folder) return false;
+  const int dir = (*folder)->get();
+  auto listing = os::Listing::of(dir);
+  if (!listing) return fail(listing.error());
+  for (;;) {
+    auto entry = listing->next();
+    if (!entry) return fail(entry.error());
+    if (!*entry) return false;
+    const char* name = (*entry)->d_name;
+    if (!std::string_view(name).ends_with(".md")) continue;
+    // Most versions differ in size, and those are never read.
+    struct stat info;
+    if (fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (static_cast<std::size_t>(info.st_size) != bytes.size()) continue;
+    auto kept = previous(dir, name);
+    if (kept && *kept && **kept == bytes) return true;
+  }
+}
+
 }  // namespace
 
 std::string history_of(const Uuid& id) { return std::string(history_folder) + "/" + uuid_upper(id); }
@@ -64,6 +91,13 @@ Result<void> keep_version(const Root& root, const Uuid& id, std::string_view byt
   if (auto placed = os::place_new(folder->get(), temp.name(), *name); !placed) return placed;
   temp.keep();
   return os::sync(folder->get());
+}
+
+Result<void> keep_version_once(const Root& root, const Uuid& id, std::string_view bytes) {
+  auto found = has_version(root, id, bytes);
+  if (!found) return fail(found.error());
+  if (*found) return {};
+  return keep_version(root, id, bytes);
 }
 
 }  // namespace vault

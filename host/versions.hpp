@@ -16,4 +16,8 @@ std::string history_of(const Uuid& id);
 // then moved, so it is complete or absent, never torn; it is as private as the entry it came
 // from.
 Result<void> keep_version(const Root& root, const Uuid& id, std::string_view bytes);
+// The same, unless a version of the entry already holds exactly these bytes: a text kept twice
+// over would only crowd the history.
+Result<void> keep_version_once(const Root& root, const Uuid& id, std::string_view bytes);
+
 }  // namespace vault

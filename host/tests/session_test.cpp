@@ -197,6 +197,24 @@ TEST_F(JournalSession, ChangedAnswersExistingFilesInTheOrderAsked) {
   EXPECT_EQ(*none, json::array());
 }
 
+// Both answer null, and only for the journal the page holds open.
+TEST_F(JournalSession, KeepAndSettleAnswerNull) {
+  const std::string day = "Дни/2026-03-02.md";
+  const std::string copy = "Дни/2026-03-02.sync-conflict-20260302-101010-ABC.md";
+  place.put("journals/a/" + day, entry_text(id, "на диске"));
+  place.put("journals/a/" + copy, entry_text(id, "с другого компьютера"));
+  const std::string token = open(journals() / "a")["token"];
+  EXPECT_EQ(error(parsed(host::keep(app, "stale", day, entry_text(id, "набрано")))), "changed");
+  EXPECT_EQ(error(parsed(host::settle(app, "stale", day, copy, true))), "changed");
+  for (const auto& answer : {parsed(host::keep(app, token, day, entry_text(id, "набрано"))),
+                             parsed(host::settle(app, token, day, copy, true))}) {
+    ASSERT_TRUE(answer) << answer.error();
+    EXPECT_TRUE(answer->is_null());
+  }
+  EXPECT_FALSE(fs::exists(journals() / "a" / copy));
+  EXPECT_EQ(std::distance(fs::directory_iterator(journals() / "a/История" / id), fs::directory_iterator()), 2);
+}
+
 TEST_F(JournalSession, WorkThatThrowsPoisonsTheLock) {
   fs::create_directories(journals() / "a");
   const std::string token = open(journals() / "a")["token"];
