@@ -124,10 +124,9 @@ test("a second start presents the first window; with a folder, that window opens
   assert.equal(remembered, path.join(home.journals, "Второй"));
   await app.session.screenshot("installed-second-start");
 
-  // A folder the chooser's checks refuse: the page says so, and the open journal stays.
-  const refused = journal("Третий", "Не откроется");
-  prepareJournal(refused, { "Дни/aux.md": entryText({ created: dayFrom(0), title: "aux", uid: uid() }) });
-  const third = await run([refused], { env: app.env });
+  // A folder the chooser's checks refuse (the file system's root): the page says so, and the open
+  // journal stays.
+  const third = await run(["/"], { env: app.env });
   assert.equal(third.status, 0, third.stderr);
   await app.session.waitFor("the refusal", "return document.querySelector('.toast')?.textContent.includes('path')");
   assert.equal(await app.session.execute(showsText("Открыть из файлового менеджера")), true);

@@ -1,8 +1,9 @@
-// Any byte string as a path below the journal: the name rules and the checked walk never crash,
-// and what they accept stays inside the journal.
+// Any byte string as a path below the journal: the name rules, the checked walk and the
+// conflict-copy rule never crash, and what they accept stays inside the journal.
 #include <cstdint>
 #include <string_view>
 
+#include "conflict_copy.hpp"
 #include "open_root.hpp"
 #include "temp_folder.hpp"
 #include "vault.hpp"
@@ -37,5 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   (void)vault::open_folder(journal(), path);
+  // A conflict copy's name is the entry's name with one mark or more before ".md".
+  if (vault::is_conflict_copy("a.md", path) && !(path.starts_with('a') && path.ends_with(".md") && path.size() > 4))
+    __builtin_trap();
   return 0;
 }

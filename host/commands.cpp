@@ -14,6 +14,8 @@
 #include "config.hpp"
 #include "history.hpp"
 #include "json_text.hpp"
+#include "keep.hpp"
+#include "refused.hpp"
 #include "save.hpp"
 #include "scan.hpp"
 #include "sweep.hpp"
@@ -200,7 +202,7 @@ Answer changed(Host& host, const std::string& token, const std::vector<std::stri
   return host.journal.db<std::string>(token, [&](const vault::Root& root) -> Answer {
     std::vector<vault::File> found;
     for (const auto& rel : paths) {
-      auto file = vault::read_entry(root, rel);
+      auto file = vault::listed_entry(root, rel);
       if (!file) return fail(file.error());
       if (*file) found.push_back(std::move(**file));
     }
@@ -221,6 +223,20 @@ Answer history(Host& host, const std::string& token, const std::string& id) {
     auto versions = vault::history(root, id);
     if (!versions) return fail(versions.error());
     return files_text(*versions);
+  });
+}
+
+Answer keep(Host& host, const std::string& token, const std::string& path, const std::string& text) {
+  return host.journal.db<std::string>(token, [&](const vault::Root& root) -> Answer {
+    if (auto kept = vault::keep(root, path, text); !kept) return fail(kept.error());
+    return null_text;
+  });
+}
+
+Answer settle(Host& host, const std::string& token, const std::string& path, const std::string& copy, bool remove) {
+  return host.journal.db<std::string>(token, [&](const vault::Root& root) -> Answer {
+    if (auto settled = vault::settle(root, path, copy, remove); !settled) return fail(settled.error());
+    return null_text;
   });
 }
 

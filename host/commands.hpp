@@ -1,5 +1,5 @@
 #pragma once
-// The eight host commands. Bodies take plain values and answer the JSON text of their result
+// The ten host commands. Bodies take plain values and answer the JSON text of their result
 // or one error string, so they run the same under the window and under the tests.
 #include <cstdint>
 #include <filesystem>
@@ -48,6 +48,10 @@ Answer load(Host& host, const std::string& token, std::optional<std::uint64_t> s
 Answer changed(Host& host, const std::string& token, const std::vector<std::string>& paths);
 Answer write(Host& host, const std::string& token, const std::vector<vault::File>& files);
 Answer history(Host& host, const std::string& token, const std::string& id);
+// Keeps the page's text of the entry at path as one of its versions; the entry stays as it is.
+Answer keep(Host& host, const std::string& token, const std::string& path, const std::string& text);
+// Keeps a sync tool's conflict copy of the entry at path as one of its versions; removes it if asked.
+Answer settle(Host& host, const std::string& token, const std::string& path, const std::string& copy, bool remove);
 Answer pick(Host& host, const std::string& token, bool note);
 Answer show(Host& host, const std::string& token, bool attachments);
 Answer link(Host& host, std::uint64_t index);

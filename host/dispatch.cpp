@@ -104,7 +104,7 @@ Answer with(Result<Tuple> args, F&& body) {
   return std::apply(body, std::move(*args));
 }
 
-const std::array<Command, 8> commands = {{
+const std::array<Command, 10> commands = {{
     {"choose", true,
      [](Host& h, const json& a) {
        Args in{"choose", a};
@@ -129,6 +129,22 @@ const std::array<Command, 8> commands = {{
        return with(
            all(in.string("token"), in.files("files")),
            [&](const std::string& token, const std::vector<vault::File>& files) { return write(h, token, files); });
+     }},
+    {"keep", true,
+     [](Host& h, const json& a) {
+       Args in{"keep", a};
+       return with(all(in.string("token"), in.string("path"), in.string("text")),
+                   [&](const std::string& token, const std::string& path, const std::string& text) {
+                     return keep(h, token, path, text);
+                   });
+     }},
+    {"settle", true,
+     [](Host& h, const json& a) {
+       Args in{"settle", a};
+       return with(all(in.string("token"), in.string("path"), in.string("copy"), in.boolean("remove")),
+                   [&](const std::string& token, const std::string& path, const std::string& copy, bool remove) {
+                     return settle(h, token, path, copy, remove);
+                   });
      }},
     {"pick", true,
      [](Host& h, const json& a) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "refused.hpp"
+
 namespace vault {
 Result<std::vector<File>> history(const Root& root, std::string_view id) {
   const auto uuid = parse_uuid(id);
@@ -28,14 +30,20 @@ Result<std::vector<File>> history(const Root& root, std::string_view id) {
     auto entry = listing->next();
     if (!entry) return fail(entry.error());
     if (!*entry) break;
-    // A name that is not UTF-8 keeps its place in the listing with U+FFFD in its bad bytes.
-    std::string name = lossy_utf8((*entry)->d_name);
+    const std::string_view name = (*entry)->d_name;
     if (!name.ends_with(".md")) continue;
+    // A version that cannot be handed over is its skip record, as an entry is in a listing.
+    if (auto refusal = name_refusal(name)) {
+      versions.push_back(skipped(name, std::move(*refusal)));
+      continue;
+    }
     // The version is opened relative to the folder that was listed, and never through a link.
-    if (!portable(name)) return fail("path");
-    auto version = read(dir->get(), name.c_str(), name);
-    if (!version) return fail(version.error());
-    versions.push_back(std::move(*version));
+    auto version = read(dir->get(), (*entry)->d_name, std::string(name));
+    if (version) {
+      versions.push_back(std::move(*version));
+    } else if (!left_out(version.error())) {
+      versions.push_back(skipped(name, read_refusal(version.error())));
+    }
   }
   std::ranges::stable_sort(versions, std::ranges::greater{}, &File::path);
   return versions;

@@ -9,7 +9,8 @@
 
 namespace vault {
 
-// Newest first; "path" of each record is the bare version file name.
+// Newest first; "path" of each record is the bare version file name. A version that cannot be
+// read is its skip record (refused.hpp), in its place; a link, a folder or a FIFO is left out.
 Result<std::vector<File>> history(const Root& root, std::string_view id);
 
 }  // namespace vault

@@ -91,6 +91,15 @@ void append_json_string(std::string& out, std::string_view text) {
 
 namespace {
 
+// {"path", "skip"}: a file listed without its text (refused.hpp).
+void append_skip(std::string& out, const vault::File& file) {
+  out += "{\"path\":";
+  append_json_string(out, file.path);
+  out += ",\"skip\":";
+  append_json_string(out, *file.skip);
+  out += '}';
+}
+
 void append_hash_and_close(std::string& out, const vault::File& file) {
   out += ",\"hash\":";
   if (file.hash && !file.hash->empty()) {
@@ -104,6 +113,7 @@ void append_hash_and_close(std::string& out, const vault::File& file) {
 }  // namespace
 
 void append_file(std::string& out, const vault::File& file) {
+  if (file.skip) return append_skip(out, file);
   out += "{\"path\":";
   append_json_string(out, file.path);
   out += ",\"text\":";
@@ -112,6 +122,7 @@ void append_file(std::string& out, const vault::File& file) {
 }
 
 void append_file_head(std::string& out, const vault::File& file) {
+  if (file.skip) return append_skip(out, file);
   out += "{\"path\":";
   append_json_string(out, file.path);
   out += ",\"bytes\":";

@@ -17,10 +17,12 @@ void append_json_string(std::string& out, std::string_view text);
 // Appends one UTF-16 code unit as "\u" and four lower-case hex digits, as nlohmann writes it.
 void append_unicode_escape(std::string& out, std::uint32_t unit);
 
-// One record as a JSON object {"path", "text", "hash"}, hash null when empty.
+// One record as a JSON object {"path", "text", "hash"}, hash null when empty; a skip record as
+// {"path", "skip"}.
 void append_file(std::string& out, const vault::File& file);
 // The record as the split form of a listing writes it: {"path", "bytes", "hash"}, where
-// "bytes" is the size of the text, which is written apart (split_listing.hpp).
+// "bytes" is the size of the text, which is written apart (split_listing.hpp); a skip record,
+// which has no text, as append_file writes it.
 void append_file_head(std::string& out, const vault::File& file);
 // The records as a JSON array of such objects.
 void append_files(std::string& out, const std::vector<vault::File>& files);

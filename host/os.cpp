@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <locale.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,6 +62,16 @@ Result<void> write_all(int fd, std::string_view bytes) {
     if (n < 0) return fail(err(errno));
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return {};
+}
+
+Result<void> place_new(int folder, const std::string& from, const std::string& to) {
+  if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS) return fail(err(errno));
+  // Network and older file systems lack that rename; a hard link is refused just the same when
+  // the name is taken.
+  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) return fail(err(errno));
+  ::unlinkat(folder, from.c_str(), 0);
   return {};
 }
 

@@ -57,6 +57,9 @@ auto retry(Call call) {
 Result<Fd> open_at(int dir, const char* name, int flags, mode_t mode = 0);
 
 Result<void> write_all(int fd, std::string_view bytes);
+// Moves the file from to the free name to in the same folder in one step; a file that appeared
+// at to in the meantime makes it fail instead of being overwritten.
+Result<void> place_new(int folder, const std::string& from, const std::string& to);
 // Flushes the file or folder to stable storage.
 Result<void> sync(int fd);
 

@@ -6,13 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <chrono>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+
+#include "versions.hpp"
 
 namespace vault {
 namespace {
@@ -39,6 +38,8 @@ std::string display(const Root& root, std::string_view folder, std::string_view 
 Result<Item> check(const Root& root, const File& file, std::unordered_set<std::string_view>& seen) {
   auto place = document(root, file.path);
   if (!place) return fail(place.error());
+  // A text every later read would refuse is never stored, with the reader's own words.
+  if (file.text.size() > max_entry_bytes) return fail(err(EFBIG));
   auto id = uid(file.text);
   if (!id) return fail(id.error());
   std::optional<std::string> before;
@@ -60,77 +61,6 @@ Result<Item> check(const Root& root, const File& file, std::unordered_set<std::s
     if (*old_id != *id) return fail("uid");
   }
   return Item{&file, *id, std::move(before)};
-}
-
-// Moves from to the free name to in one step; a file that appeared at to in the meantime makes
-// it fail instead of being overwritten.
-Result<void> place_new(int folder, const std::string& from, const std::string& to) {
-  if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return {};
-  if (errno != EINVAL && errno != ENOSYS) return fail(err(errno));
-  // Network and older file systems lack that rename; a hard link is refused just the same when
-  // the name is taken.
-  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) return fail(err(errno));
-  ::unlinkat(folder, from.c_str(), 0);
-  return {};
-}
-
-// Version names: the save time as a 13-digit count of milliseconds since 1970 (enough until
-// the year 2286), a hyphen, a random UUID in lower case and ".md".
-constexpr std::size_t stamp_digits = 13;
-constexpr std::size_t version_name_size = stamp_digits + 1 + 36 + 3;
-// How far a version already in the folder may lie ahead of the clock and still be taken for
-// a save of the last moments. Each save flushes the disk at least twice, so even a burst of
-// saves to one entry stays within a few milliseconds; a version further ahead was named by a
-// clock that was wrong then, and following it would date every later save in the future.
-constexpr std::uint64_t ahead_ms = 10;
-
-// The millisecond count of a name this folder's versions have, or nothing for any other name.
-std::optional<std::uint64_t> version_stamp(std::string_view name) {
-  if (name.size() != version_name_size || name[stamp_digits] != '-' || !name.ends_with(".md")) return std::nullopt;
-  const std::string_view id = name.substr(stamp_digits + 1, 36);
-  if (!parse_uuid(id) || id != uuid_lower(*parse_uuid(id))) return std::nullopt;
-  std::uint64_t stamp = 0;
-  const auto [end, error] = std::from_chars(name.data(), name.data() + stamp_digits, stamp);
-  if (error != std::errc() || end != name.data() + stamp_digits) return std::nullopt;
-  return stamp;
-}
-
-// A fresh version name that sorts first in the folder, newest first by name: above every
-// version saved in the last moments, and never more than a few milliseconds ahead of the clock.
-Result<std::string> version_name(int folder) {
-  const auto since = std::chrono::system_clock::now().time_since_epoch();
-  const auto clock = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
-  const std::uint64_t now = clock > 0 ? static_cast<std::uint64_t>(clock) : 0;
-  std::uint64_t stamp = now;
-  auto listing = os::Listing::of(folder);
-  if (!listing) return fail(listing.error());
-  for (;;) {
-    auto entry = listing->next();
-    if (!entry) return fail(entry.error());
-    if (!*entry) break;
-    const auto kept = version_stamp((*entry)->d_name);
-    if (kept && *kept >= stamp && *kept <= now + ahead_ms) stamp = *kept + 1;
-  }
-  std::string digits = std::to_string(stamp);
-  if (digits.size() < stamp_digits) digits.insert(0, stamp_digits - digits.size(), '0');
-  return digits + "-" + uuid_lower(random_uuid()) + ".md";
-}
-
-std::string history_of(const Uuid& id) { return std::string(history_folder) + "/" + uuid_upper(id); }
-
-// Keeps bytes an entry held in its history folder. The version is written under a hidden name
-// and then moved, so it is complete or absent, never torn; it is as private as the entry it
-// came from.
-Result<void> keep_version(const Root& root, const Uuid& id, std::string_view bytes) {
-  auto folder = make_folder(root, history_of(id));
-  if (!folder) return fail(folder.error());
-  auto name = version_name(folder->get());
-  if (!name) return fail(name.error());
-  os::TempFile temp(folder->get());
-  if (auto written = temp.write(bytes); !written) return written;
-  if (auto placed = place_new(folder->get(), temp.name(), *name); !placed) return placed;
-  temp.keep();
-  return os::sync(folder->get());
 }
 
 bool exchange(int folder, const std::string& a, const std::string& b) {
@@ -230,7 +160,7 @@ Result<void> store(const Root& root, const Item& item) {
   if (item.before) {
     if (auto replaced = replace(root, folder->get(), temp, item); !replaced) return replaced;
   } else {
-    if (auto placed = place_new(folder->get(), temp.name(), name); !placed) {
+    if (auto placed = os::place_new(folder->get(), temp.name(), name); !placed) {
       return fail("failed to persist temporary file: " + placed.error());
     }
     temp.keep();

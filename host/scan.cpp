@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "json_text.hpp"
+#include "refused.hpp"
 #include "split_listing.hpp"
 
 namespace vault {
@@ -25,6 +26,7 @@ struct Job {
   int folder;  // index into the open folders
   std::string name;
   std::string rel;
+  std::optional<std::string> refusal;  // why the name alone makes it a skip record
 };
 
 struct Listing {
@@ -39,7 +41,8 @@ struct Listing {
 // The folder is checked and opened once, and its files are opened relative to that handle, so
 // each entry costs what reading it costs. This gives the answers of checking every entry path
 // component by component: the folder cannot turn into a link under an open handle, an entry
-// name passes the same name rules, and a link in its place is refused when it is opened.
+// name passes the same name rules (or is a skip record), and a link in its place is refused
+// when it is opened.
 Result<void> list_folder(const Root& root, std::string_view folder, Listing& listing) {
   auto dir = open_folder(root, folder);
   if (!dir) return fail(std::move(dir.error()));
@@ -54,20 +57,23 @@ Result<void> list_folder(const Root& root, std::string_view folder, Listing& lis
     if (!entry) return fail(std::move(entry.error()));
     if (!*entry) return {};
     const std::string_view name = (*entry)->d_name;
-    if (!valid_utf8(name)) return fail("path");
     if (!name.ends_with(".md")) continue;
     unsigned char type = (*entry)->d_type;
     if (type == DT_UNKNOWN) {
       struct stat info;
-      if (fstatat(fd, (*entry)->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return fail(err(errno));
-      type = IFTODT(info.st_mode);
+      if (fstatat(fd, (*entry)->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        type = IFTODT(info.st_mode);
+      } else if (errno == ENOENT) {
+        continue;
+      } else {
+        type = DT_REG;  // the read tells what it is, and answers why when it fails too
+      }
     }
     if (type != DT_REG) continue;
-    if (!portable(name)) return fail("path");
     std::string rel;
     rel.reserve(folder.size() + 1 + name.size());
     rel.append(folder).append("/").append(name);
-    listing.jobs.push_back({index, std::string(name), std::move(rel)});
+    listing.jobs.push_back({index, std::string(name), std::move(rel), name_refusal(name)});
   }
 }
 
@@ -108,15 +114,19 @@ unsigned threads_for(std::size_t count) {
 
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-// One listed file: read afresh, or found unchanged since the listing the cache describes.
+// One listed file: read afresh, a skip record, or found unchanged since the listing the cache
+// describes.
 struct Outcome {
-  Result<File> file = fail("");
-  std::optional<struct stat> keep;  // metadata to remember the file by, when it has settled
+  std::optional<File> file;  // nothing for a file gone or no longer regular by the time it was read
+  std::optional<struct stat> keep = std::nullopt;  // metadata to remember the file by, when it has settled
   const ScanCache::Seen* hit = nullptr;
-  std::string record;  // the file's record as JSON text, once the listing is assembled
+  std::string record = {};  // the file's record as JSON text, once the listing is assembled
 };
 
 Outcome read_one(const Listing& listing, const Job& job, const ScanCache::Seen* seen, std::time_t started) {
+  // Never kept in the cache: a skip record is looked at afresh by every listing and is never
+  // part of a run.
+  if (job.refusal) return {skipped(job.rel, *job.refusal)};
   const int dir = listing.folders[static_cast<std::size_t>(job.folder)].get();
   if (seen) {
     struct stat now;
@@ -127,16 +137,20 @@ Outcome read_one(const Listing& listing, const Job& job, const ScanCache::Seen* 
     }
   }
   struct stat info;
-  Outcome outcome{read(dir, job.name.c_str(), job.rel, &info), std::nullopt, nullptr, {}};
-  if (outcome.file && info.st_ctim.tv_sec < started - settled_seconds &&
-      info.st_mtim.tv_sec < started - settled_seconds) {
+  auto file = read(dir, job.name.c_str(), job.rel, &info);
+  if (!file) {
+    if (left_out(file.error())) return {};
+    return {skipped(job.rel, read_refusal(file.error()))};
+  }
+  Outcome outcome{std::move(*file)};
+  if (info.st_ctim.tv_sec < started - settled_seconds && info.st_mtim.tv_sec < started - settled_seconds) {
     outcome.keep = info;
   }
   return outcome;
 }
 
-// Lists the journal and reads every file, except those `unchanged` holds as they were. The
-// first failure in listing order, if any, is the answer.
+// Lists the journal and reads every file, except those `unchanged` holds as they were. A folder
+// that cannot be listed fails the whole listing; a file never does.
 Result<std::vector<Outcome>> collect(const Root& root, const ScanCache* unchanged) {
   Listing listing = list_folders(root);
   const std::time_t started = std::time(nullptr);
@@ -157,10 +171,9 @@ Result<std::vector<Outcome>> collect(const Root& root, const ScanCache* unchange
   for (unsigned t = 1; t < threads_for(listing.jobs.size()); ++t) helpers.emplace_back(work);
   work();
   helpers.clear();
-  for (auto& outcome : outcomes) {
-    if (!outcome.file) return fail(std::move(outcome.file.error()));
-  }
   if (listing.error) return fail(std::move(*listing.error));
+  // Before the places in the listing are counted: a file left out has none.
+  std::erase_if(outcomes, [](const Outcome& outcome) { return !outcome.file; });
   return outcomes;
 }
 

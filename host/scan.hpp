@@ -1,6 +1,7 @@
 #pragma once
 // Listing and reading every entry of a journal: the folders in their fixed order, the files of
-// each in directory order, read and hashed on several threads.
+// each in directory order, read and hashed on several threads. A file that cannot be handed over
+// is its skip record in its place (refused.hpp): one odd file never fails a listing.
 #include <sys/types.h>
 
 #include <atomic>
@@ -39,7 +40,7 @@ struct ScanCache {
   std::atomic<bool> stale = false;
 };
 
-// Every entry, read afresh.
+// Every entry, read afresh, with the skip records in their places.
 Result<std::vector<File>> scan(const Root& root);
 // The JSON text of every entry's record, as the page receives a listing, read afresh, or in
 // the split form when the texts are large (split_listing.hpp); it becomes the listing that
@@ -49,7 +50,7 @@ Result<std::string> listing(const Root& root, std::string_view head = {}, std::s
 // The listing as a difference from the listing `since` of this opening, as the JSON text
 // {"listing": id, "entries": [...]}, split like a listing: each entry is either a run
 // [first, count] of that listing's files, unchanged since and in their order, or the record of
-// a file read afresh.
+// a file read afresh. A skip record is always an entry of its own, never part of a run.
 // When `since` is not the listing root.cache describes, every entry is read afresh.
 Result<std::string> listing_since(const Root& root, std::uint64_t since);
 

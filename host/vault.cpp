@@ -16,8 +16,6 @@
 namespace vault {
 namespace {
 
-// The display text of the invalid-data read error, as other tools word it.
-constexpr std::string_view not_utf8 = "stream did not contain valid UTF-8";
 constexpr std::string_view front_matter_start = "---\nlumethday: 1\n";
 
 // Every character with the Unicode White_Space property, in UTF-8.

@@ -26,12 +26,18 @@ inline constexpr std::array<std::string_view, 8> entry_folders = {"Дни",    "
 inline constexpr std::string_view attachments_folder = "Вложения";
 inline constexpr std::string_view history_folder = "История";
 
-// One entry file as it crosses the bridge; hash is empty for a file the page believes new.
+// One entry file as it crosses the bridge; hash is empty for a file the page believes new. A file
+// a listing names but cannot hand over carries, in skip, why not, and neither text nor hash
+// (refused.hpp).
 struct File {
   std::string path;
   std::string text;
   std::optional<std::string> hash;
+  std::optional<std::string> skip = std::nullopt;
 };
+
+// The display text of the invalid-data read error, as other tools word it.
+inline constexpr std::string_view not_utf8 = "stream did not contain valid UTF-8";
 
 // Reads "path" and "text" (required strings) and "hash" (string, null or missing).
 Result<File> file_from_json(const nlohmann::ordered_json& value);

@@ -55,6 +55,13 @@ TEST_F(Dispatch, BadArgumentsAreRefusedBeforeTheCommandRuns) {
       {"changed", {{"token", "t"}, {"paths", {1}}}, "paths"},
       {"write", {{"token", "t"}, {"files", {{{"path", "Дни/a.md"}}}}}, "files"},
       {"write", {{"token", "t"}, {"files", {{{"path", "Дни/a.md"}, {"text", "x"}, {"hash", 3}}}}}, "files"},
+      {"keep", {{"token", "t"}, {"text", "x"}}, "path"},
+      {"keep", {{"token", "t"}, {"path", "Дни/a.md"}, {"text", nullptr}}, "text"},
+      {"keep", {{"token", 7}, {"path", "Дни/a.md"}, {"text", "x"}}, "token"},
+      {"settle", {{"token", "t"}, {"path", "Дни/a.md"}, {"copy", 1}, {"remove", true}}, "copy"},
+      {"settle", {{"token", "t"}, {"path", "Дни/a.md"}, {"copy", "Дни/b.md"}, {"remove", "yes"}}, "remove"},
+      {"settle", {{"token", "t"}, {"path", "Дни/a.md"}, {"copy", "Дни/b.md"}}, "remove"},
+      {"settle", {{"token", "t"}, {"path", {"Дни/a.md"}}, {"copy", "Дни/b.md"}, {"remove", false}}, "path"},
       {"pick", {{"token", "t"}, {"note", "yes"}}, "note"},
       {"history", {{"token", "t"}}, "id"},
       {"show", {{"token", "t"}, {"attachments", 0}}, "attachments"},
@@ -78,6 +85,8 @@ TEST_F(Dispatch, DiskAndDialogCommandsRunOnWorkers) {
       {"load", {{"token", "t"}, {"paths", json::array()}}},
       {"changed", {{"token", "t"}, {"paths", json::array()}}},
       {"write", {{"token", "t"}, {"files", json::array()}}},
+      {"keep", {{"token", "t"}, {"path", "Дни/a.md"}, {"text", "x"}}},
+      {"settle", {{"token", "t"}, {"path", "Дни/a.md"}, {"copy", "Дни/b.md"}, {"remove", true}}},
       {"pick", {{"token", "t"}, {"note", true}}},
   };
   const std::vector<std::pair<const char*, json>> main_thread = {
@@ -86,9 +95,12 @@ TEST_F(Dispatch, DiskAndDialogCommandsRunOnWorkers) {
       {"link", {{"index", 9}}},
   };
   for (const auto& [name, args] : worker) ASSERT_TRUE(call(name, args)) << name;
-  EXPECT_EQ(blocking, 5);
+  EXPECT_EQ(blocking, 7);
   for (const auto& [name, args] : main_thread) ASSERT_TRUE(call(name, args)) << name;
-  EXPECT_EQ(blocking, 5);
+  EXPECT_EQ(blocking, 7);
+  EXPECT_EQ(call("keep", {{"token", "t"}, {"path", "Дни/a.md"}, {"text", "x"}})->error(), "closed");
+  EXPECT_EQ(call("settle", {{"token", "t"}, {"path", "Дни/a.md"}, {"copy", "Дни/b.md"}, {"remove", false}})->error(),
+            "closed");
   EXPECT_EQ(call("link", {{"index", 9}})->error(), "link");
   EXPECT_EQ(call("load", {{"token", "t"}})->error(), "closed") << "load ignores a missing paths";
   EXPECT_EQ(call("load", {{"token", "t"}, {"since", nullptr}})->error(), "closed") << "since may be left out";

@@ -1,11 +1,15 @@
 #include "history.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
+#include "json_text.hpp"
 #include "open_root.hpp"
+#include "quiet_host.hpp"
 #include "temp_folder.hpp"
+#include "unprivileged.hpp"
 
 namespace {
 
@@ -63,21 +67,10 @@ TEST(History, Failures) {
   const Case cases[] = {
       {"id is not a UUID", [](const TempFolder&) {}, "not-a-uuid",
        "invalid UUID length: expected 32, 36, 38 or 45 characters, found 10"},
-      {"folder named like a version", [](const TempFolder& j) { fs::create_directories(j.root / folder / "1-x.md"); },
-       upper_id, "Is a directory (os error 21)"},
-      {"version not UTF-8", [](const TempFolder& j) { j.put(folder + "1-x.md", "caf\xe9"); }, upper_id,
-       "stream did not contain valid UTF-8"},
       {"history folder is a link",
        [](const TempFolder& j) {
          j.put("Чужое/" + std::string(upper_id) + "/1-x.md", "x");
          fs::create_directory_symlink(j.root / "Чужое", j.root / "История");
-       },
-       upper_id, "link"},
-      {"version is a link",
-       [](const TempFolder& j) {
-         j.put("elsewhere.md", "x");
-         fs::create_directories(j.root / folder);
-         fs::create_symlink(j.root / "elsewhere.md", j.root / folder / "1-x.md");
        },
        upper_id, "link"},
       {"history folder is a file", [](const TempFolder& j) { j.put("История", "x"); }, upper_id,
@@ -90,6 +83,47 @@ TEST(History, Failures) {
     ASSERT_FALSE(versions) << name;
     EXPECT_EQ(versions.error(), error) << name;
   }
+}
+
+// A version that cannot be read is its skip record in its place, newest first like the others;
+// what is not a regular file is left out, as a listing of entries leaves it out. The unreadable
+// version is read as a user that permission bits stop (unprivileged.hpp).
+TEST(History, OddVersionsAreSkipRecordsInTheirPlace) {
+  TempFolder journal;
+  const std::string older = entry_text(upper_id, "первая");
+  const std::string newer = entry_text(upper_id, "вторая");
+  journal.put(folder + "1709000000000-a.md", older);
+  journal.put(folder + "1709000000001-b:c.md", newer);
+  journal.put(folder + "1709000000002-\xff.md", newer);
+  journal.put(folder + "1709000000003-d.md", newer);
+  journal.put(folder + "1709000000004-latin1.md", "caf\xe9");
+  journal.put(folder + "1709000000005-huge.md", "");
+  fs::resize_file(journal.root / folder / "1709000000005-huge.md", vault::max_entry_bytes + 1);
+  journal.put(folder + "1709000000006-locked.md", newer);
+  fs::permissions(journal.root / folder / "1709000000006-locked.md", fs::perms::none);
+  fs::create_directories(journal.root / folder / "1709000000007-folder.md");
+  fs::create_symlink(journal.root / folder / "1709000000000-a.md", journal.root / folder / "1709000000008-link.md");
+  ASSERT_EQ(mkfifo((journal.root / folder / "1709000000009-fifo.md").c_str(), 0600), 0);
+
+  const std::string answer = unprivileged(journal.root, [&] {
+    const auto versions = vault::history(OpenRoot(journal.root), upper_id);
+    return versions ? host::files_text(*versions) : "failed: " + versions.error();
+  });
+
+  const auto skip = [](std::string path, std::string reason) {
+    return host::json{{"path", std::move(path)}, {"skip", std::move(reason)}};
+  };
+  const auto version = [](std::string path, const std::string& text) {
+    return host::json{{"path", std::move(path)}, {"text", text}, {"hash", vault::hash(text)}};
+  };
+  const host::json expected = {
+      skip("1709000000006-locked.md", "access"), skip("1709000000005-huge.md", "size"),
+      skip("1709000000004-latin1.md", "utf8"),   version("1709000000003-d.md", newer),
+      skip("1709000000002-\uFFFD.md", "utf8"),   skip("1709000000001-b:c.md", "name"),
+      version("1709000000000-a.md", older),
+  };
+  ASSERT_EQ(answer.rfind("failed", 0), std::string::npos) << answer;
+  EXPECT_EQ(host::json::parse(answer).dump(), expected.dump());
 }
 
 }  // namespace

@@ -84,6 +84,13 @@ TEST(SaveRefusal, NothingOfTheBatchIsWritten) {
        "uid"},
       {"new text without marker", [](auto&) {}, {"Дни/b.md", "plain words\n", std::nullopt}, "format"},
       {"new text with a bad uid", [](auto&) {}, {"Дни/b.md", entry_text("12345", "x\n"), std::nullopt}, "uid"},
+      // A text no later read would take: refused in the reader's words.
+      {"text one byte above the cap",
+       [](auto&) {},
+       {"Дни/b.md",
+        entry_text(other_id, std::string(vault::max_entry_bytes + 1 - entry_text(other_id, "").size(), 'x')),
+        std::nullopt},
+       "File too large (os error 27)"},
       {"path leaving the folder", [](auto&) {}, {"Дни/../b.md", other, std::nullopt}, "path"},
       {"path outside the entry folders", [](auto&) {}, {"Вложения/b.md", other, std::nullopt}, "path"},
       {"entry folder is a link",

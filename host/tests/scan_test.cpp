@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -19,8 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string outcome(const Result<std::vector<vault::File>>& result) { return result ? "" : result.error(); }
 
 // The order a one-by-one listing gives: the folders in their order, each in directory order.
 std::vector<std::string> listed_in_order(const fs::path& root) {
@@ -69,15 +68,31 @@ TEST(Scan, ManyFilesKeepTheOrderOfAListingOneByOne) {
   EXPECT_EQ(paths, listed_in_order(journal.root));
 }
 
-// Whatever thread meets it, the error is the one a listing one by one meets first.
-TEST(Scan, TheFirstFailureInListingOrderIsTheAnswer) {
+// Whatever thread meets it, a refused file is its skip record in the place a listing one by one
+// gives it, and the files around it arrive whole.
+TEST(Scan, RefusedFilesKeepTheirPlaceAmongMany) {
   TempFolder journal;
-  for (int i = 0; i < 1000; ++i) journal.put("Дела/" + std::to_string(i) + ".md", "ok");
+  for (int i = 0; i < 1000; ++i) journal.put("Дела/" + std::to_string(i) + ".md", "ok " + std::to_string(i));
+  const std::map<std::string, std::string> refused = {
+      {"Дни/latin1.md", "utf8"}, {"Заметки/aux.md", "name"}, {"Дела/500?.md", "name"}};
   journal.put("Дни/latin1.md", "caf\xe9");
   journal.put("Заметки/aux.md", "x");
-  EXPECT_EQ(outcome(vault::scan(OpenRoot(journal.root))), "stream did not contain valid UTF-8");
-  fs::remove(journal.root / "Дни/latin1.md");
-  EXPECT_EQ(outcome(vault::scan(OpenRoot(journal.root))), "path");
+  journal.put("Дела/500?.md", "x");
+  const auto files = vault::scan(OpenRoot(journal.root));
+  ASSERT_TRUE(files) << files.error();
+  std::vector<std::string> paths;
+  for (const auto& file : *files) {
+    paths.push_back(file.path);
+    const auto reason = refused.find(file.path);
+    if (reason != refused.end()) {
+      EXPECT_EQ(file.skip, reason->second) << file.path;
+      EXPECT_EQ(file.hash, std::nullopt) << file.path;
+    } else {
+      EXPECT_EQ(file.skip, std::nullopt) << file.path;
+      EXPECT_EQ(file.text, journal.get(file.path));
+    }
+  }
+  EXPECT_EQ(paths, listed_in_order(journal.root));
 }
 
 using json = nlohmann::json;
@@ -165,6 +180,7 @@ TEST(Scan, ALargeListingIsSplitIntoTextsAndJson) {
     journal.put("Заметки/" + std::to_string(i) + ".md", text);
   }
   journal.put("Дни/empty.md", "");
+  journal.put("Дни/aux.md", "a skip record: no text among the texts, no bytes in its record");
   vault::ScanCache cache;
   OpenRoot opened(journal.root);
   opened.root.cache = &cache;
@@ -242,6 +258,50 @@ TEST(ScanCache, ADifferenceAppliedIsAFreshScan) {
     const json answer = listed.since(listed.id);
     EXPECT_EQ(resolve(listed.files, answer), fresh_scan(listed.journal.root)) << c.name;
     EXPECT_GT(answer["listing"].get<std::uint64_t>(), listed.id) << c.name;
+  }
+}
+
+// A skip record is never kept, so it stands alone between runs, and the runs after it still
+// count it in their places: the difference applied is a fresh scan, whatever changed.
+TEST(ScanCache, SkipRecordsStandAloneBetweenRuns) {
+  struct Case {
+    const char* name;
+    void (*change)(Listed&);
+  };
+  const Case cases[] = {
+      {"nothing", [](Listed&) {}},
+      {"a good file rewritten", [](Listed& l) { l.journal.put("Дни/6.md", "другой день 6"); }},
+      {"a refused text made UTF-8", [](Listed& l) { l.journal.put("Дни/latin1.md", "café"); }},
+      {"a good text made Latin-1", [](Listed& l) { l.journal.put("Дни/2.md", "caf\xe9"); }},
+      {"a refused file removed", [](Listed& l) { fs::remove(l.journal.root / "Дни/a:b.md"); }},
+  };
+  std::vector<std::unique_ptr<Listed>> journals;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    auto& listed = *journals.emplace_back(std::make_unique<Listed>(8));
+    listed.journal.put("Дни/a:b.md", "a name no other system takes");
+    listed.journal.put("Дни/latin1.md", "caf\xe9");
+  }
+  settle();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    Listed& listed = *journals[i];
+    listed.list();
+    c.change(listed);
+    const json answer = listed.since(listed.id);
+    EXPECT_EQ(resolve(listed.files, answer), fresh_scan(listed.journal.root)) << c.name;
+    std::size_t records = 0;
+    for (const auto& entry : answer["entries"]) {
+      if (!entry.is_array()) {
+        ++records;
+        continue;
+      }
+      for (std::size_t k = entry[0], end = k + entry[1].get<std::size_t>(); k < end; ++k) {
+        EXPECT_FALSE(listed.files[k].contains("skip")) << c.name << ": a run holds " << listed.files[k];
+      }
+    }
+    if (c.name == std::string_view("nothing")) {
+      EXPECT_EQ(records, 2u) << "only the two skip records are sent";
+    }
   }
 }
 

@@ -72,9 +72,9 @@ TEST_F(JournalSession, ChoosingRefusals) {
   place.put("journals/plain.txt", "x");
   chooser.answers.push_back(journals() / "plain.txt");
   EXPECT_EQ(error(parsed(host::select_folder(app, "open"))), "path");
-  place.put("journals/bad/Дни/aux.md", entry_text(id, ""));
+  place.put("journals/bad/Дни", "a file where a folder of entries belongs");
   chooser.answers.push_back(journals() / "bad");
-  EXPECT_EQ(error(parsed(host::select_folder(app, "open"))), "path");
+  EXPECT_EQ(error(parsed(host::select_folder(app, "open"))), "Not a directory (os error 20)");
   EXPECT_FALSE(fs::exists(place.root / "data/journal.json")) << "a failed opening remembers nothing";
 }
 
@@ -118,8 +118,8 @@ TEST_F(JournalSession, ResumeOpensAFolderAskedForOnceInPlaceOfTheRememberedOne) 
   EXPECT_EQ((*later)["path"], (journals() / "b").string()) << "the folder asked for is remembered, as an opening is";
 
   // The chooser's checks hold for it too, and a refused folder leaves the remembered one.
-  place.put("journals/bad/Дни/aux.md", entry_text(id, ""));
-  for (const fs::path& refused : {fs::path("/"), journals() / "bad"}) {
+  place.put("journals/plain.txt", "x");
+  for (const fs::path& refused : {fs::path("/"), journals() / "plain.txt"}) {
     app.requested.set(refused);
     EXPECT_EQ(error(parsed(host::select_folder(app, "resume"))), "path") << refused;
   }
@@ -197,6 +197,24 @@ TEST_F(JournalSession, ChangedAnswersExistingFilesInTheOrderAsked) {
   EXPECT_EQ(*none, json::array());
 }
 
+// Both answer null, and only for the journal the page holds open.
+TEST_F(JournalSession, KeepAndSettleAnswerNull) {
+  const std::string day = "Дни/2026-03-02.md";
+  const std::string copy = "Дни/2026-03-02.sync-conflict-20260302-101010-ABC.md";
+  place.put("journals/a/" + day, entry_text(id, "на диске"));
+  place.put("journals/a/" + copy, entry_text(id, "с другого компьютера"));
+  const std::string token = open(journals() / "a")["token"];
+  EXPECT_EQ(error(parsed(host::keep(app, "stale", day, entry_text(id, "набрано")))), "changed");
+  EXPECT_EQ(error(parsed(host::settle(app, "stale", day, copy, true))), "changed");
+  for (const auto& answer : {parsed(host::keep(app, token, day, entry_text(id, "набрано"))),
+                             parsed(host::settle(app, token, day, copy, true))}) {
+    ASSERT_TRUE(answer) << answer.error();
+    EXPECT_TRUE(answer->is_null());
+  }
+  EXPECT_FALSE(fs::exists(journals() / "a" / copy));
+  EXPECT_EQ(std::distance(fs::directory_iterator(journals() / "a/История" / id), fs::directory_iterator()), 2);
+}
+
 TEST_F(JournalSession, WorkThatThrowsPoisonsTheLock) {
   fs::create_directories(journals() / "a");
   const std::string token = open(journals() / "a")["token"];
@@ -208,24 +226,14 @@ TEST_F(JournalSession, WorkThatThrowsPoisonsTheLock) {
 }
 
 // Running out of memory is about what one command asked for: it fails alone and the session
-// goes on, as it does after refusing a file too large to read.
-TEST_F(JournalSession, OutOfMemoryAndHugeFilesFailOneCommandOnly) {
+// goes on.
+TEST_F(JournalSession, OutOfMemoryFailsOneCommandOnly) {
   fs::create_directories(journals() / "a/Дни");
   place.put("journals/a/Дни/one.md", entry_text(id, "one\n"));
   const std::string token = open(journals() / "a")["token"];
   auto starved = app.journal.db<json>(token, [](const vault::Root&) -> Result<json> { throw std::bad_alloc(); });
   EXPECT_EQ(error(starved), "Cannot allocate memory (os error 12)");
   EXPECT_EQ(error(parsed(host::load(app, token))), "");
-
-  const fs::path huge = journals() / "a/Дни/huge.md";
-  { std::ofstream create(huge); }
-  fs::resize_file(huge, std::uintmax_t{1} << 40);
-  EXPECT_EQ(error(parsed(host::load(app, token))), "File too large (os error 27)");
-  EXPECT_EQ(error(parsed(host::changed(app, token, {"Дни/huge.md"}))), "File too large (os error 27)");
-  EXPECT_EQ(error(parsed(host::select_folder(app, "resume"))), "File too large (os error 27)");
-  fs::remove(huge);
-  EXPECT_EQ(error(parsed(host::load(app, token))), "");
-  EXPECT_EQ(error(parsed(host::select_folder(app, "resume"))), "");
 }
 
 // The state file is replaced whole or not at all: an opening that cannot write the new one

@@ -129,6 +129,7 @@ TEST(VaultScan, ListsEntriesAndSkipsEverythingElse) {
   journal.put("Дни/2026-03-02.md", day);
   journal.put("Дни/2026-03-03.md", entry_text(upper_id, ""));
   journal.put("Дни/readme.txt", "not an entry");
+  journal.put("Дела/\xff\xfe.txt", "not an entry, whatever its name");
   journal.put("Дни/a.MD", "wrong case");
   journal.put("Дни/old.md/inside.md", "a folder named like an entry");
   journal.put("Дни/глубже/2026-01-01.md", "too deep");
@@ -167,7 +168,9 @@ TEST(VaultScan, EmptyJournalHasNoEntries) {
   EXPECT_TRUE(files->empty());
 }
 
-TEST(VaultScan, FailsWholeOnABadFolderOrFile) {
+// An odd file is its skip record (odd_files_test.cpp); an entry folder that cannot be listed is
+// the listing's failure.
+TEST(VaultScan, FailsWholeOnABadFolder) {
   struct Case {
     const char* name;
     std::function<void(const TempFolder&)> setup;
@@ -180,16 +183,6 @@ TEST(VaultScan, FailsWholeOnABadFolderOrFile) {
          fs::create_directory_symlink(j.root / "Чужое", j.root / "Дни");
        },
        "link"},
-      {"device name", [](const TempFolder& j) { j.put("Дни/aux.md", "x"); }, "path"},
-      {"reserved character", [](const TempFolder& j) { j.put("Цели/a|b.md", "x"); }, "path"},
-      {"control character", [](const TempFolder& j) { j.put("Дела/a\tb.md", "x"); }, "path"},
-      {"file name not UTF-8", [](const TempFolder& j) { j.put("Дела/\xff\xfe.txt", "x"); }, "path"},
-      {"content not UTF-8",
-       [](const TempFolder& j) {
-         j.put("Дни/2026-03-02.md", "ok");
-         j.put("Заметки/n.md", "caf\xe9");
-       },
-       "stream did not contain valid UTF-8"},
       {"entry folder is a file", [](const TempFolder& j) { j.put("Недели", "x"); }, "Not a directory (os error 20)"},
   };
   for (const auto& [name, setup, error] : cases) {
@@ -392,7 +385,11 @@ TEST(VaultRead, RefusesFilesAboveTheCap) {
     fs::create_directories(journal.root / "Дни");
     sparse(journal.root / "Дни/huge.md", size);
     const OpenRoot root(journal.root);
-    EXPECT_EQ(outcome(vault::scan(root)), error);
+    // A listing answers it as its skip record.
+    const auto listed = vault::scan(root);
+    ASSERT_TRUE(listed) << listed.error();
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ(listed->front().skip, *error ? std::optional<std::string>("size") : std::nullopt);
     EXPECT_EQ(outcome(vault::read_entry(root, "Дни/huge.md")), error);
     const os::Fd folder = days(journal);
     EXPECT_EQ(outcome(vault::read(folder.get(), "huge.md", "Дни/huge.md")), error);
