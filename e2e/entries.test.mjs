@@ -304,7 +304,7 @@ test("a file changed outside while its editor is open is not overwritten, and ei
   const versions = () =>
     fs.readdirSync(path.join(root, "История", uid)).map((name) => read(path.join(root, "История", uid, name)));
   const outsideEdit = (body) => {
-    const text = fs.readFileSync(path.join(root, file), "utf8").replace(/---\n[^]*$/, `---\n${body}`);
+    const text = fs.readFileSync(path.join(root, file), "utf8").replace(/\n---\n[^]*$/, `\n---\n${body}`);
     fs.writeFileSync(path.join(root, file), text);
     return text;
   };

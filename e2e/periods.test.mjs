@@ -202,47 +202,6 @@ test("the weekly review saves its answers and hands the outcome to the next week
   await waitForMain("this week again", (text) => !text.includes("Что вы выбрали"));
 });
 
-test("a review saved over an outside edit of its week keeps all five answers, and keeping them replaces the edit", async () => {
-  await click("//main//button[starts-with(normalize-space(.), 'Обзор недели')]");
-  await s().waitFor("the review", "return document.activeElement?.tagName === 'TEXTAREA'");
-  const answers = ["первое", "второе", "третье", "четвёртое", "пятое"];
-  for (const [index, answer] of answers.entries()) {
-    await dialogShows(new RegExp(`Неделя · ${index + 1} / 5`));
-    await type("//dialog//textarea", answer);
-    if (index < 4) await click(byText("Дальше"));
-  }
-  const file = `Недели/${monday}.md`;
-  const outside = read(file).replace(/---\n([^]*)$/, "---\nчужая строка\n");
-  fs.writeFileSync(path.join(root, file), outside);
-  await click(byText("Сохранить итоги"));
-  const box = () => s().waitFor("the conflict box", "return !!document.querySelector('dialog[open] .conflict')");
-  await box();
-  assert.match(await s().execute("return document.querySelector('dialog .conflict textarea').value"), /чужая строка/);
-  await s().screenshot("periods-weekly-conflict");
-  // Escape leaves the box for the review, its last answer still typed; saving asks again.
-  await s().keys([
-    { type: "keyDown", value: "\uE00C" },
-    { type: "keyUp", value: "\uE00C" },
-  ]);
-  await s().waitFor(
-    "the review again",
-    "return !document.querySelector('dialog[open] .conflict') && !!document.querySelector('dialog[open]')",
-  );
-  assert.equal(await s().execute("return document.querySelector('dialog .sheet textarea').value"), "пятое");
-  assert.equal(read(file), outside);
-  await click(byText("Сохранить итоги"));
-  await box();
-  await click(byText("Оставить мою"));
-  await dialogClosed();
-  const week = await fileOnDisk(file, (text) => text.includes('\nbright: "первое"\n'));
-  assert.match(week, /\nreview: "первое · второе · третье · четвёртое · пятое"\n/);
-  const id = /uid: "([^"]+)"/.exec(week)[1].toUpperCase();
-  const kept = fs
-    .readdirSync(path.join(root, "История", id))
-    .map((name) => fs.readFileSync(path.join(root, "История", id, name), "utf8"));
-  assert.ok(kept.includes(outside), "the outside edit is in the week's history");
-});
-
 test("a project is made together with a new season goal, and a sixth project is refused", async () => {
   await showPage("Проекты");
   await click(byText("Новый проект"));
@@ -408,6 +367,66 @@ test("in a narrow window the right-hand column goes, and the week page keeps its
   await s().screenshot("periods-week-narrow");
   await s().call("POST", "/window/rect", { width: 1220, height: 810 });
   await s().waitFor("the right-hand column", "return !!document.querySelector('aside.rail')");
+});
+
+test("a review saved over an outside edit of its week keeps all five answers, and keeping them replaces the edit", async () => {
+  const file = `Недели/${monday}.md`;
+  const review = async (answers, outside) => {
+    await showPage("Неделя", weekHeading);
+    await click("//main//button[starts-with(normalize-space(.), 'Обзор недели')]");
+    await s().waitFor("the review", "return document.activeElement?.tagName === 'TEXTAREA'");
+    for (const [index, answer] of answers.entries()) {
+      await dialogShows(new RegExp(`Неделя · ${index + 1} / 5`));
+      await type("//dialog//textarea", answer);
+      if (index < 4) await click(byText("Дальше"));
+    }
+    fs.writeFileSync(path.join(root, file), outside(read(file)));
+    await click(byText("Сохранить итоги"));
+  };
+  const box = () => s().waitFor("the conflict box", "return !!document.querySelector('dialog[open] .conflict')");
+
+  // Another program rewrote the review itself: the person chooses.
+  let outside;
+  await review(["первое", "второе", "третье", "четвёртое", "пятое"], (text) => {
+    outside = text.replace(/\nreview: "[^"\n]*"\n/, '\nreview: "чужие итоги"\n');
+    return outside;
+  });
+  await box();
+  assert.match(await s().execute("return document.querySelector('dialog .conflict textarea').value"), /чужие итоги/);
+  await s().screenshot("periods-weekly-conflict");
+  // Escape leaves the box for the review, its last answer still typed; saving asks again.
+  await s().keys([
+    { type: "keyDown", value: "\uE00C" },
+    { type: "keyUp", value: "\uE00C" },
+  ]);
+  await s().waitFor(
+    "the review again",
+    "return !document.querySelector('dialog[open] .conflict') && !!document.querySelector('dialog[open]')",
+  );
+  assert.equal(await s().execute("return document.querySelector('dialog .sheet textarea').value"), "пятое");
+  assert.equal(read(file), outside);
+  await click(byText("Сохранить итоги"));
+  await box();
+  await click(byText("Оставить мою"));
+  await dialogClosed();
+  const week = await fileOnDisk(file, (text) => text.includes('\nbright: "первое"\n'));
+  assert.match(week, /\nreview: "первое · второе · третье · четвёртое · пятое"\n/);
+  const id = /uid: "([^"]+)"/.exec(week)[1].toUpperCase();
+  const kept = () =>
+    fs
+      .readdirSync(path.join(root, "История", id))
+      .map((name) => fs.readFileSync(path.join(root, "История", id, name), "utf8"));
+  assert.ok(kept().includes(outside), "the outside edit is in the week's history");
+
+  // Another program changed only the week's intention: both changes are kept without asking.
+  await review(["шестое", "седьмое", "восьмое", "девятое", "десятое"], (text) => {
+    outside = text.replace(/\n---\n[^]*$/, "\n---\nчужое намерение");
+    return outside;
+  });
+  await dialogClosed();
+  const merged = await fileOnDisk(file, (text) => text.includes('\nbright: "шестое"\n'));
+  assert.ok(merged.endsWith("---\nчужое намерение"), merged);
+  assert.ok(kept().includes(outside), "the text it replaced is in the week's history");
 });
 
 test("a journal created in English keeps its anchor's path and names it in English", async () => {

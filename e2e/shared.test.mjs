@@ -38,7 +38,6 @@ before(async () => {
   for (const folder of ["Заметки", "Дела"]) fs.mkdirSync(path.join(root, folder), { recursive: true });
   fs.writeFileSync(path.join(root, "Заметки/Обычная.md"), entryText({ title: "Обычная", uid: noteUid }, "текст"));
   fs.writeFileSync(path.join(root, "Заметки/План.md"), planText);
-  fs.writeFileSync(path.join(root, "Заметки", copyName), copyText);
   for (const [file, text] of odd) {
     if (text === null) {
       fs.writeFileSync(path.join(root, file), "");
@@ -62,22 +61,22 @@ after(async () => {
   fs.rmSync(home.dir, { recursive: true, force: true });
 });
 
-async function showFolderPage() {
+/** Opens a page from the sidebar, unfolding its further pages when they are folded. */
+async function showPage(label) {
   await dialogClosed();
-  const entry = "//nav/button[normalize-space(.)='Моя папка']";
+  const entry = `//nav/button[normalize-space(.)=${JSON.stringify(label)}]`;
   const listed = await s().execute(
     "return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue",
     entry,
   );
   if (!listed) await click("//nav/button[@aria-expanded]");
   await click(entry);
-  await s().waitFor("the folder page", "return document.querySelector('main h1')?.textContent === 'Моя папка'");
-}
-
-async function showNotes() {
-  await dialogClosed();
-  await click("//nav/button[normalize-space(.)='Заметки']");
-  await s().waitFor("the notes", "return document.querySelector('main h1')?.textContent === 'Заметки'");
+  await s().waitFor(
+    `the page ${label}`,
+    "return document.querySelector('main h1')?.textContent === arguments[0]",
+    20000,
+    label,
+  );
 }
 
 const mainText = () => s().execute("return document.querySelector('main').innerText");
@@ -89,7 +88,9 @@ test("files the host refuses are listed with why, and the journal opens with eve
     20000,
     "Не удалось прочитать часть записей. Проверьте «Моя папка».",
   );
-  await showFolderPage();
+  await dialogClosed();
+  await click("//aside//button[normalize-space(.)='Моя папка']");
+  await s().waitFor("the folder page", "return document.querySelector('main h1')?.textContent === 'Моя папка'");
   const text = await mainText();
   // Обычная and План; the copy is no entry of its own.
   assert.match(text, new RegExp(`2 Markdown · Пропущено ${odd.length + 1}`));
@@ -109,16 +110,24 @@ test("an outside change batch with a refused file still brings the other edits",
   await s().waitFor("the folder page to list the new refused file", async () =>
     (await mainText()).includes("Заметки/Ещё: одна.md · недопустимое имя"),
   );
-  await showNotes();
+  await showPage("Заметки");
   await s().waitFor("the outside edit", async () => (await mainText()).includes("правка снаружи"));
 });
 
 test("a sync tool's conflict copy is one entry with a mark, kept in history at once, settled from its editor", async () => {
+  // The sync tool brings the other computer's text while the window is open.
+  fs.writeFileSync(path.join(root, "Заметки", copyName), copyText);
+  await s().waitFor(
+    "the copy's notice",
+    "return document.body.innerText.includes(arguments[0])",
+    20000,
+    "«План» изменена на двух компьютерах",
+  );
   const history = path.join(root, "История", planUid);
   const versions = () =>
     fs.existsSync(history) ? fs.readdirSync(history).map((name) => read(path.join(history, name))) : [];
   await s().waitFor("the copy's text in the history", () => versions().includes(copyText));
-  await showNotes();
+  await showPage("Заметки");
   const rows = await s().execute(
     "return [...document.querySelectorAll('main .taskname')].map((row) => row.innerText.split('\\n')[0])",
   );

@@ -72,14 +72,10 @@ describe("starting the day", () => {
   it("keeps every draft as typed when the save fails", async () => {
     const day = entryFile("day", "2026-03-04", {}, "утро");
     const s = await openedJournal([anchor, day]);
-    s.fake.edit(day[0], day[1] + " и вечер");
+    s.fake.state.failWrite = "No space left on device (os error 28)";
     Object.assign(s.plan, { intent: "Новое", first: "Шаг" });
     s.restart.agreement = "Позвонить";
-    const { answerConflict, conflict } = await import("../foundation/conflict/conflict.svelte");
-    const starting = s.startDay(true);
-    await vi.waitFor(() => expect(conflict.open).toBe(true));
-    answerConflict("");
-    await expect(starting).resolves.toBe(false);
+    await expect(s.startDay(true)).resolves.toBe(false);
     expect([s.plan.intent, s.plan.first, s.restart.agreement]).toEqual(["Новое", "Шаг", "Позвонить"]);
   });
 

@@ -304,14 +304,15 @@ describe("saving", () => {
       const task = record(s.session.records, taskA[0]);
       await s.saveBatch([{ ...task, done: "yes" }], true);
       if (inSheet) s.openSheet("edit", { ...record(s.session.records, taskA[0]), title: "mine" });
-      s.fake.edit(taskA[0], taskA[1] + "outside");
+      const outside = s.fake.disk.get(taskA[0])!.text.replace('title: "a"', 'title: "theirs"') + "outside";
+      s.fake.edit(taskA[0], outside);
       const saving = s.saveBatch([{ ...record(s.session.records, taskA[0]), title: "mine" }]);
       await vi.advanceTimersByTimeAsync(0);
-      return { s, conflict, saving };
+      return { s, conflict, saving, outside };
     }
 
     it.each([true, false])("asks which text to keep, showing the one on disk (in a sheet: %s)", async (inSheet) => {
-      const { s, conflict, saving } = await conflicted(inSheet);
+      const { s, conflict, saving, outside } = await conflicted(inSheet);
       expect(conflict.conflict).toMatchObject({ open: true, heading: "Запись изменена в другом месте" });
       expect(conflict.conflict.theirs).toMatchObject({ $body: "outside", $hash: s.fake.disk.get(taskA[0])!.hash });
       expect(s.view.sheet).toBe(inSheet ? "edit" : "");
@@ -319,7 +320,7 @@ describe("saving", () => {
       expect(s.fake.commands()).toEqual(["choose", "write", "write", "load", "changed"]);
       conflict.answerConflict("");
       await expect(saving).resolves.toBe(false);
-      expect(s.fake.disk.get(taskA[0])!.text).toBe(taskA[1] + "outside");
+      expect(s.fake.disk.get(taskA[0])!.text).toBe(outside);
     });
 
     it("keeps mine: saves the typed text over the one on disk", async () => {
@@ -331,13 +332,22 @@ describe("saving", () => {
     });
 
     it("takes theirs: the typed text goes to the entry's history and the sheet shows the disk", async () => {
-      const { s, conflict, saving } = await conflicted(true);
+      const { s, conflict, saving, outside } = await conflicted(true);
       conflict.answerConflict("theirs");
       await expect(saving).resolves.toBe(false);
-      expect(s.fake.disk.get(taskA[0])!.text).toBe(taskA[1] + "outside");
+      expect(s.fake.disk.get(taskA[0])!.text).toBe(outside);
       expect(s.fake.kept.get(taskA[0])).toEqual([expect.stringMatching(/title: "mine"/)]);
-      expect([s.view.sheet, s.view.record!.$body, s.view.record!.title]).toEqual(["edit", "outside", "a"]);
+      expect([s.view.sheet, s.view.record!.$body, s.view.record!.title]).toEqual(["edit", "outside", "theirs"]);
       expect(record(s.session.records, taskA[0]).$body).toBe("outside");
+    });
+
+    it("merges without asking when the two changed different fields", async () => {
+      const s = await opened([taskA]);
+      const conflict = await import("./conflict/conflict.svelte");
+      s.fake.edit(taskA[0], taskA[1] + "outside");
+      await expect(s.saveBatch([{ ...record(s.session.records, taskA[0]), title: "mine" }])).resolves.toBe(true);
+      expect(conflict.conflict.open).toBe(false);
+      expect(s.fake.disk.get(taskA[0])!.text).toMatch(/title: "mine"\n[^]*---\noutside$/);
     });
 
     it("of a file gone meanwhile offers only to keep mine, which writes it anew", async () => {

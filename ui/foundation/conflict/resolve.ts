@@ -6,6 +6,7 @@ import { reopenerOf } from "../features";
 import { reportError } from "../report";
 import { session } from "../session.svelte";
 import { mergeEntries } from "../transforms";
+import { recordAt } from "../positions";
 import { hideSheet, openSheet, view } from "../view.svelte";
 import { askConflict } from "./conflict.svelte";
 
@@ -17,6 +18,34 @@ export function conflictPath(error: unknown): string | null {
   return end < 0 ? path : path.slice(0, end);
 }
 
+/** The fields (the body among them) in which `record` differs from `base`; a missing value is an empty one. */
+function changedFields(base: EntryRecord, record: EntryRecord): Set<string> {
+  const changed = new Set<string>();
+  for (const key of new Set([...Object.keys(base), ...Object.keys(record)])) {
+    if (key === "$hash" || key === "$path" || key === "$kind") continue;
+    if ((base[key] ?? "") !== (record[key] ?? "")) changed.add(key);
+  }
+  return changed;
+}
+
+/**
+ * The typed changes laid over the text on disk, when the two changed different fields of the
+ * text both started from; null when they touched a field alike, or that text is not known.
+ */
+export function mergedChanges(
+  base: EntryRecord | undefined,
+  mine: EntryRecord,
+  theirs: EntryRecord | null,
+): EntryRecord | null {
+  if (!base || !theirs || base.$hash !== mine.$hash) return null;
+  const ours = changedFields(base, mine);
+  const others = changedFields(base, theirs);
+  for (const key of ours) if (others.has(key)) return null;
+  const merged: EntryRecord = { ...theirs };
+  for (const key of ours) merged[key] = mine[key];
+  return merged;
+}
+
 /** The file at path as it stands: its record (null when gone or unreadable) and its hash. */
 async function onDisk(path: string): Promise<{ theirs: EntryRecord | null; hash: string | null }> {
   const [file] = await changed(session.token, [path]);
@@ -26,7 +55,8 @@ async function onDisk(path: string): Promise<{ theirs: EntryRecord | null; hash:
 }
 
 /**
- * Asks which text to keep and carries the choice out: "Оставить мою" saves the batch again over
+ * Changes to different fields are merged without asking. Otherwise asks which text to keep
+ * and carries the choice out: "Оставить мою" saves the batch again over
  * the text now on disk, which goes to the entry's history as every replaced text does; "Взять
  * другую" keeps the typed text in the entry's history and shows the sheet on the text on disk.
  * Answers whether the batch was stored in the end.
@@ -39,6 +69,8 @@ export async function resolveConflict(
   const mine = batch.find((record) => record.$path === path);
   const token = session.token;
   if (!mine) return false;
+  // The text the sheet started from, taken before the reload that follows the refusal replaces it.
+  const base = recordAt(session.records, path);
   let disk: Awaited<ReturnType<typeof onDisk>>;
   try {
     disk = await onDisk(path);
@@ -46,6 +78,9 @@ export async function resolveConflict(
     reportError(error);
     return false;
   }
+  if (session.token !== token) return false;
+  const merged = mergedChanges(base, mine, disk.theirs);
+  if (merged) return save(batch.map((record) => (record.$path === path ? merged : record)));
   const choice = await askConflict("Запись изменена в другом месте", disk.theirs);
   if (session.token !== token) return false;
   if (choice === "mine") {

@@ -5,10 +5,15 @@ import { escape } from "../features";
 import { closeSheet } from "../navigation";
 import { session } from "../session.svelte";
 import { view } from "../view.svelte";
+import { answerConflict, conflict } from "../conflict/conflict.svelte";
 
 export function onKeyDown(event: KeyboardEvent): void {
   if (event.key === "Escape") {
-    if (view.sheet) {
+    if (conflict.open) {
+      // Back to the sheet, with what was typed.
+      event.preventDefault();
+      answerConflict("");
+    } else if (view.sheet) {
       event.preventDefault();
       closeSheet();
     } else if (!escape()) {
