@@ -48,9 +48,11 @@ async function freePorts(count) {
 const escape = (text) =>
   String(text).replace(/[<>&"]/g, (c) => ({ "<": "&lt;", ">": "&gt;", "&": "&amp;", '"': "&quot;" })[c]);
 
-function deviceXml(side) {
+// A device known by its ID; `address` is where this side dials it, "dynamic" for never, as
+// discovery is off.
+function deviceXml(side, address) {
   return `    <device id="${side.deviceId}" name="${side.name}" compression="metadata" introducer="false">
-        <address>tcp://127.0.0.1:${side.syncPort}</address>
+        <address>${address}</address>
         <paused>false</paused>
         <autoAcceptFolders>false</autoAcceptFolders>
     </device>
@@ -59,7 +61,7 @@ function deviceXml(side) {
 
 // The whole configuration, written before the first start: the one `generate` leaves listens on
 // every address and announces itself on the network from the first second.
-function configXml(version, self, peer, rescanIntervalS) {
+function configXml(version, self, peer, peerAddress, rescanIntervalS) {
   return `<configuration version="${version}">
     <folder id="${folderId}" label="${folderId}" path="${escape(self.folder)}" type="sendreceive" rescanIntervalS="${rescanIntervalS}" fsWatcherEnabled="true" fsWatcherDelayS="1" ignorePerms="false" autoNormalize="true">
         <filesystemType>basic</filesystemType>
@@ -69,7 +71,7 @@ function configXml(version, self, peer, rescanIntervalS) {
         <maxConflicts>10</maxConflicts>
         <paused>false</paused>
     </folder>
-${deviceXml(self)}${deviceXml(peer)}    <gui enabled="true" tls="false" debugging="false">
+${deviceXml(self, "dynamic")}${deviceXml(peer, peerAddress)}    <gui enabled="true" tls="false" debugging="false">
         <address>127.0.0.1:${self.guiPort}</address>
         <apikey>${self.apiKey}</apikey>
         <theme>default</theme>
@@ -94,7 +96,14 @@ ${deviceXml(self)}${deviceXml(peer)}    <gui enabled="true" tls="false" debuggin
 `;
 }
 
-const daemonEnv = { ...process.env, STNORESTART: "1", STNOUPGRADE: "1", STNODEFAULTFOLDER: "1" };
+// STHASHING names the hash package, which spares each start a second of benchmarking to choose one.
+const daemonEnv = {
+  ...process.env,
+  STNORESTART: "1",
+  STNOUPGRADE: "1",
+  STNODEFAULTFOLDER: "1",
+  STHASHING: "standard",
+};
 
 // Keys, certificate and a device ID for one side, from `syncthing generate`.
 function generate(side) {
@@ -274,11 +283,14 @@ export async function startPair({ a: folderA, b: folderB, rescanIntervalS = 10 }
       fs.mkdirSync(side.folder, { recursive: true });
       generate(side);
     }
-    fs.writeFileSync(path.join(a.home, "config.xml"), configXml(a.version, a, b, rescanIntervalS));
-    fs.writeFileSync(path.join(b.home, "config.xml"), configXml(b.version, b, a, rescanIntervalS));
-    a.start();
-    b.start();
-    for (const side of [a, b]) {
+    // Only A dials. When both dial at once, Syncthing 1.19 can leave both connections waiting
+    // for the other's Hello until its 20-second timeout, and then retry.
+    const dialB = `tcp://127.0.0.1:${b.syncPort}`;
+    fs.writeFileSync(path.join(a.home, "config.xml"), configXml(a.version, a, b, dialB, rescanIntervalS));
+    fs.writeFileSync(path.join(b.home, "config.xml"), configXml(b.version, b, a, "dynamic", rescanIntervalS));
+    // B listens before A starts, so A's first dial finds it instead of waiting for the next one.
+    for (const side of [b, a]) {
+      side.start();
       await until(
         `Syncthing ${side.name} to answer`,
         async () => {
