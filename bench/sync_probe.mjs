@@ -1,9 +1,10 @@
 // What Syncthing does with a journal kept in step between two computers, here two daemons on
 // this machine (e2e/lib/syncthing.mjs): how long a written entry takes to reach the other side,
-// the names of the files Syncthing itself writes there while it pulls, whether the program's
-// hidden temporary save files (.tmp + 6 letters or digits, renamed into place a moment later)
-// ever reach the other side, what happens to one a killed save leaves behind, with and without
-// an ignore pattern, whether the history folders travel, and which side gets a conflict copy.
+// the names of the files Syncthing itself writes there while it pulls, whether an entry it
+// replaces is missing there for a moment, whether the program's hidden temporary save files
+// (.tmp + 6 letters or digits, renamed into place a moment later) ever reach the other side,
+// what happens to one a killed save leaves behind, with and without an ignore pattern, whether
+// the history folders travel, and which side gets a conflict copy.
 // Usage: node bench/sync_probe.mjs [RENAMES] [LEFT_MS]   (default 50 quick saves, and a left-over
 // temporary file kept 5000 ms before it is looked for on the other side)
 import fs from "node:fs";
@@ -20,6 +21,16 @@ const tmpName = () =>
 const entry = (uid, body) => `---\nlumethday: 1\nuid: "${uid}"\n---\n${body}`;
 const UID = "0F8D5C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6";
 const conflictCopy = /\.sync-conflict-(\d{8})-(\d{6})-([A-Z0-9]{7})\.md$/;
+
+// The text, or null while the file is absent.
+function readNow(file) {
+  try {
+    return fs.readFileSync(file, "utf8");
+  } catch (error) {
+    if (error.code === "ENOENT") return null;
+    throw error;
+  }
+}
 
 async function waitFor(test, timeout = 30000) {
   const end = Date.now() + timeout;
@@ -75,14 +86,12 @@ try {
     const rel = `Дни/2026-03-${String(i + 1).padStart(2, "0")}.md`;
     let start = Date.now();
     save(path.join(from, rel), entry(UID, `первая ${i}`));
-    await waitFor(
-      () => fs.existsSync(path.join(to, rel)) && fs.readFileSync(path.join(to, rel), "utf8").includes("первая"),
-    );
+    await waitFor(() => readNow(path.join(to, rel))?.includes("первая"));
     times.new.push(Date.now() - start);
     await pair.settled();
     start = Date.now();
     save(path.join(from, rel), entry(UID, `вторая ${i}`));
-    await waitFor(() => fs.readFileSync(path.join(to, rel), "utf8").includes("вторая"));
+    await waitFor(() => readNow(path.join(to, rel))?.includes("вторая"));
     times.save.push(Date.now() - start);
     await pair.settled();
   }
@@ -91,6 +100,28 @@ try {
   console.log(`a save over an entry reaches the other side in ${stats(times.save)}`);
   const own = [...seenOnB.names].filter((name) => /(^|\/)(\.syncthing\.|~syncthing~)/.test(name));
   console.log(`names Syncthing wrote while pulling into B: ${[...new Set(own)].slice(0, 4).join(", ") || "none seen"}`);
+
+  // A pulled change replaces the entry by removing it, then renaming Syncthing's own temporary
+  // file to its name: a reader that looks without pause can find no entry at all in between.
+  const replaced = "Дни/2026-03-20.md";
+  save(path.join(A, replaced), entry(UID, "замена"));
+  await pair.settled();
+  const pulls = 10;
+  let missing = 0;
+  for (let i = 0; i < pulls; i++) {
+    save(path.join(A, replaced), entry(UID, `замена ${i}`));
+    const end = Date.now() + 30000;
+    let gone = false;
+    for (;;) {
+      const text = readNow(path.join(B, replaced));
+      if (text === null) gone = true;
+      else if (text.endsWith(`замена ${i}`) || Date.now() > end) break;
+      await new Promise((resolve) => setImmediate(resolve));
+    }
+    if (gone) missing++;
+    await pair.settled();
+  }
+  console.log(`a save pulled over an existing entry: ${missing} of ${pulls} times B had no such file for a moment`);
 
   // Quick saves: the temporary file lives for a few milliseconds.
   const file = "Дни/2026-04-01.md";
@@ -112,7 +143,7 @@ try {
   if (!(await inIndex(file))) throw new Error(`${file} is missing from A's index: the look-up is wrong`);
   const indexed = [];
   for (const temp of temps) if (await inIndex(`Дни/${temp}`)) indexed.push(temp);
-  const last = fs.readFileSync(path.join(B, file), "utf8").endsWith(`быстро ${renames - 1}`);
+  const last = readNow(path.join(B, file))?.endsWith(`быстро ${renames - 1}`);
   console.log(
     `${renames} quick saves in A: ${arrived.length} .tmp names appeared in B, ${indexed.length} were ever in A's index, ` +
       `B ends with the last text: ${last}`,
