@@ -39,7 +39,15 @@ export function prepareJournal(root, files) {
 /** The hash the host gives a text. */
 export const sha256 = (text) => crypto.createHash("sha256").update(text).digest("hex");
 
-export const read = (file) => (fs.existsSync(file) ? fs.readFileSync(file, "utf8") : "");
+/** A file's text, "" when it is absent, also when it goes between a look and the read. */
+export function read(file) {
+  try {
+    return fs.readFileSync(file, "utf8");
+  } catch (error) {
+    if (error.code === "ENOENT") return "";
+    throw error;
+  }
+}
 
 export async function until(what, test, timeout = 20000) {
   const end = Date.now() + timeout;
