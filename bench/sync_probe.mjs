@@ -1,10 +1,11 @@
 // What Syncthing does with a journal kept in step between two computers, here two daemons on
 // this machine (e2e/lib/syncthing.mjs): how long a written entry takes to reach the other side,
 // the names of the files Syncthing itself writes there while it pulls, whether an entry it
-// replaces is missing there for a moment, whether the program's hidden temporary save files
-// (.tmp + 6 letters or digits, renamed into place a moment later) ever reach the other side,
-// what happens to one a killed save leaves behind, with and without an ignore pattern, whether
-// the history folders travel, and which side gets a conflict copy.
+// replaces is missing there for a moment, whether the program's temporary save files
+// (~syncthing~lumeth- + 6 letters or digits + .tmp, renamed into place a moment later) ever reach
+// the other side, what happens to one a killed save leaves behind, beside one named as earlier
+// versions named them (.tmp + 6 letters or digits), whether the history folders travel, and which
+// side gets a conflict copy.
 // Usage: node bench/sync_probe.mjs [RENAMES] [LEFT_MS]   (default 50 quick saves, and a left-over
 // temporary file kept 5000 ms before it is looked for on the other side)
 import fs from "node:fs";
@@ -16,8 +17,10 @@ const renames = Number(process.argv[2] ?? 50);
 const leftMs = Number(process.argv[3] ?? 5000);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-const tmpName = () =>
-  ".tmp" + Array.from({ length: 6 }, () => letters[Math.floor(Math.random() * letters.length)]).join("");
+const noise = () => Array.from({ length: 6 }, () => letters[Math.floor(Math.random() * letters.length)]).join("");
+const tmpName = () => `~syncthing~lumeth-${noise()}.tmp`;
+const oldTmpName = () => `.tmp${noise()}`;
+const isTemp = (name) => /^(~syncthing~lumeth-[A-Za-z0-9]{6}\.tmp|\.tmp[A-Za-z0-9]{6})$/.test(name);
 const entry = (uid, body) => `---\nlumethday: 1\nuid: "${uid}"\n---\n${body}`;
 const UID = "0F8D5C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6";
 const conflictCopy = /\.sync-conflict-(\d{8})-(\d{6})-([A-Z0-9]{7})\.md$/;
@@ -133,7 +136,7 @@ try {
   }
   await pair.settled();
   watchB.close();
-  const arrived = [...watchB.names].filter((name) => name.startsWith(".tmp"));
+  const arrived = [...watchB.names].filter(isTemp);
   // A's index keeps a record, deleted or not, of every file a scan ever saw.
   const inIndex = (rel) =>
     a.rest("GET", `/rest/db/file?folder=${pair.folderId}&file=${encodeURIComponent(rel)}`).then(
@@ -145,39 +148,29 @@ try {
   for (const temp of temps) if (await inIndex(`Дни/${temp}`)) indexed.push(temp);
   const last = readNow(path.join(B, file))?.endsWith(`быстро ${renames - 1}`);
   console.log(
-    `${renames} quick saves in A: ${arrived.length} .tmp names appeared in B, ${indexed.length} were ever in A's index, ` +
+    `${renames} quick saves in A: ${arrived.length} temporary names appeared in B, ${indexed.length} were ever in A's index, ` +
       `B ends with the last text: ${last}`,
   );
 
-  // A temporary file left in place, as a save killed before its rename leaves it.
-  const left = tmpName();
-  fs.writeFileSync(path.join(A, "Дни", left), entry(UID, "брошено"));
-  const start = Date.now();
-  const reached = await waitFor(() => fs.existsSync(path.join(B, "Дни", left)), leftMs);
-  console.log(
-    reached
-      ? `a left-over ${left} in A appeared in B after ${Date.now() - start} ms`
-      : `a left-over ${left} in A did not appear in B within ${leftMs} ms`,
-  );
-  fs.rmSync(path.join(A, "Дни", left));
-  const gone = await waitFor(() => !fs.existsSync(path.join(B, "Дни", left)), 10000);
-  console.log(
-    `  removed in A, it ${gone ? "was removed in B too" : "stayed in B"}; ` +
-      `A's index ${(await inIndex(`Дни/${left}`)) ? "keeps" : "has no"} a record of it`,
-  );
-
-  // The same with an ignore pattern for them on both sides.
-  for (const side of [a, b]) await side.rest("POST", `/rest/db/ignores?folder=${pair.folderId}`, { ignore: [".tmp*"] });
-  const ignored = tmpName();
-  fs.writeFileSync(path.join(A, "Дни", ignored), entry(UID, "брошено"));
-  await sleep(leftMs);
-  await pair.settled();
-  console.log(
-    `with the ignore pattern ".tmp*", a left-over ${ignored} ${fs.existsSync(path.join(B, "Дни", ignored)) ? "still appeared" : "did not appear"} in B`,
-  );
-  fs.rmSync(path.join(A, "Дни", ignored));
-  for (const side of [a, b]) await side.rest("POST", `/rest/db/ignores?folder=${pair.folderId}`, { ignore: [] });
-  await pair.settled();
+  // A temporary file left in place, as a save killed before its rename leaves it, named as now and
+  // as earlier versions named it.
+  for (const left of [tmpName(), oldTmpName()]) {
+    fs.writeFileSync(path.join(A, "Дни", left), entry(UID, "брошено"));
+    const start = Date.now();
+    const reached = await waitFor(() => fs.existsSync(path.join(B, "Дни", left)), leftMs);
+    console.log(
+      reached
+        ? `a left-over ${left} in A appeared in B after ${Date.now() - start} ms`
+        : `a left-over ${left} in A did not appear in B within ${leftMs} ms`,
+    );
+    fs.rmSync(path.join(A, "Дни", left));
+    const gone = await waitFor(() => !fs.existsSync(path.join(B, "Дни", left)), 10000);
+    console.log(
+      `  removed in A, it ${gone ? "is not in B" : "stayed in B"}; ` +
+        `A's index ${(await inIndex(`Дни/${left}`)) ? "keeps a" : "has no"} record of it`,
+    );
+    await pair.settled();
+  }
 
   // A replaced text kept in the history folder.
   const kept = `История/${UID}/2026-04-01T10-00-00.md`;

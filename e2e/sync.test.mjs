@@ -15,8 +15,12 @@ let A;
 let B;
 
 const letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// The name the program gives a save's temporary file, which sync tools take for one of their own.
 const tmpName = () =>
-  ".tmp" + Array.from({ length: 6 }, () => letters[Math.floor(Math.random() * letters.length)]).join("");
+  "~syncthing~lumeth-" +
+  Array.from({ length: 6 }, () => letters[Math.floor(Math.random() * letters.length)]).join("") +
+  ".tmp";
+const isTemp = (name) => /^~syncthing~lumeth-[A-Za-z0-9]{6}\.tmp$/.test(name);
 
 // A save as the program makes it: a hidden file beside the entry, flushed, renamed over it.
 function save(file, text) {
@@ -120,21 +124,24 @@ test("quick saves leave no temporary file on the other side", async () => {
   await fileOnDisk(B, rel, (text) => text === last);
   await pair.settled();
   assert.deepEqual(
-    listing(path.join(B, "Дни")).filter((name) => name.startsWith(".tmp")),
+    listing(path.join(B, "Дни")).filter(isTemp),
     [],
     "a temporary file, renamed away, is gone from the other side too",
   );
 });
 
-test("a temporary file left behind by a killed save reaches the other side, and its removal too", async () => {
+test("a temporary file left behind by a killed save stays on its own computer", async () => {
   const name = tmpName();
   const text = entryText({ uid: uid(), title: "2026-03-04" }, "Недописано");
   fs.mkdirSync(path.join(A, "Дни"), { recursive: true });
   fs.writeFileSync(path.join(A, "Дни", name), text);
-  await fileOnDisk(B, `Дни/${name}`, (found) => found === text);
-  fs.rmSync(path.join(A, "Дни", name));
-  await until(`${name} to be removed in B`, () => !fs.existsSync(path.join(B, "Дни", name)));
+  // A file written after it arrives on the other side once everything before it was looked at.
+  const marker = entryText({ uid: uid(), title: "2026-03-05" }, "Метка");
+  save(path.join(A, "Дни/2026-03-05.md"), marker);
+  await fileOnDisk(B, "Дни/2026-03-05.md", (found) => found === marker);
   await pair.settled();
+  assert.equal(fs.existsSync(path.join(B, "Дни", name)), false);
+  assert.equal(fs.existsSync(path.join(A, "Дни", name)), true);
 });
 
 test("the history of an entry travels with it", async () => {

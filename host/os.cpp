@@ -14,7 +14,12 @@ namespace os {
 
 namespace {
 
-constexpr std::string_view temp_prefix = ".tmp";
+// Sync tools skip such a name and never carry it to another computer: Syncthing takes it for one
+// of its own temporary files, Nextcloud and Dropbox skip every "~*.tmp".
+constexpr std::string_view temp_prefix = "~syncthing~lumeth-";
+constexpr std::string_view temp_suffix = ".tmp";
+// The form earlier versions gave their files, which the sweep still knows to be temporary.
+constexpr std::string_view old_temp_prefix = ".tmp";
 constexpr std::size_t temp_letters = 6;
 constexpr std::string_view temp_characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
@@ -22,7 +27,11 @@ std::string temp_name() {
   const Uuid noise = random_uuid();
   std::string name(temp_prefix);
   for (std::size_t i = 0; i < temp_letters; ++i) name += temp_characters[noise[i] % temp_characters.size()];
-  return name;
+  return name += temp_suffix;
+}
+
+bool random_letters(std::string_view letters) {
+  return letters.size() == temp_letters && letters.find_first_not_of(temp_characters) == std::string_view::npos;
 }
 
 }  // namespace
@@ -121,8 +130,10 @@ Result<void> TempFile::write(std::string_view bytes) {
 }
 
 bool is_temp_name(std::string_view name) {
-  if (name.size() != temp_prefix.size() + temp_letters || !name.starts_with(temp_prefix)) return false;
-  return name.substr(temp_prefix.size()).find_first_not_of(temp_characters) == std::string_view::npos;
+  if (name.starts_with(temp_prefix) && name.ends_with(temp_suffix)) {
+    return random_letters(name.substr(temp_prefix.size(), name.size() - temp_prefix.size() - temp_suffix.size()));
+  }
+  return name.starts_with(old_temp_prefix) && random_letters(name.substr(old_temp_prefix.size()));
 }
 
 }  // namespace os

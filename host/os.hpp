@@ -78,7 +78,7 @@ class Listing {
   std::unique_ptr<DIR, Close> dir_;
 };
 
-// A new file under a hidden name, ".tmp" and six random letters and digits, in one folder,
+// A new file named "~syncthing~lumeth-", six random letters and digits and ".tmp", in one folder,
 // readable and writable by its owner only. The file is removed when its owner goes unless it
 // was kept: moved into place, or left on purpose because its bytes are kept nowhere else.
 class TempFile {
@@ -99,7 +99,8 @@ class TempFile {
   bool created_ = false;
 };
 
-// Whether name has exactly the form TempFile gives its files.
+// Whether name has exactly the form TempFile gives its files, or the hidden ".tmp" and six letters
+// and digits that earlier versions gave them.
 bool is_temp_name(std::string_view name);
 
 }  // namespace os

@@ -8,7 +8,7 @@ const historyFolder = "История";
 const folders = ["Заметки", "Дела"];
 const anchorPath = "Сезоны/Начало.md";
 // The hidden files of saves under way, which a kill may leave behind.
-const tempName = /^\.tmp[A-Za-z0-9]{6}$/;
+const tempName = /^~syncthing~lumeth-[A-Za-z0-9]{6}\.tmp$/;
 // Past this many entries the oldest go, so the journal and each opening stay small.
 const maxEntries = 24;
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "os.hpp"
+
 // Relative path -> the bytes of a file, or "-> target" for a symbolic link; a folder is listed
 // under its path with a trailing "/".
 using Snapshot = std::map<std::string, std::string>;
@@ -37,11 +39,11 @@ inline Snapshot files_of(const Snapshot& all) {
   return out;
 }
 
-// Every file under root whose name starts with ".tmp".
+// Every temporary file a save left under root.
 inline std::vector<std::string> temp_files(const std::filesystem::path& root) {
   std::vector<std::string> out;
   for (const auto& [rel, content] : files_of(snapshot(root))) {
-    if (std::filesystem::path(rel).filename().string().starts_with(".tmp")) out.push_back(rel);
+    if (os::is_temp_name(std::filesystem::path(rel).filename().string())) out.push_back(rel);
   }
   return out;
 }

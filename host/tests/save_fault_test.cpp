@@ -32,7 +32,7 @@ std::string outcome(const Result<std::vector<File>>& result) { return result ? "
 
 // The pattern of a temporary file's error suffix in folder.
 std::string at_temp(const TempFolder& journal, const std::string& folder) {
-  return " at path \"" + journal.root.string() + "/" + folder + "/\\.tmp[A-Za-z0-9]{6}\"";
+  return " at path \"" + journal.root.string() + "/" + folder + "/~syncthing~lumeth-[A-Za-z0-9]{6}\\.tmp\"";
 }
 
 // The save failed as expected, every file holds what it held before (plus what the batch

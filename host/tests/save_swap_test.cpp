@@ -13,6 +13,7 @@
 #include "disk_snapshot.hpp"
 #include "fs_recorder.hpp"
 #include "open_root.hpp"
+#include "os.hpp"
 #include "save.hpp"
 #include "temp_folder.hpp"
 
@@ -57,7 +58,7 @@ struct SaveSwap : ::testing::Test {
     std::vector<std::string> out;
     for (const auto& entry : fs::directory_iterator(journal.root / "Дни")) {
       const std::string name = entry.path().filename().string();
-      if (name.starts_with(".tmp")) out.push_back("Дни/" + name);
+      if (os::is_temp_name(name)) out.push_back("Дни/" + name);
     }
     return out;
   }

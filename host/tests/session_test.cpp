@@ -267,10 +267,22 @@ TEST_F(JournalSession, OpeningSweepsStaleTemporaryFiles) {
     bool removed;
   };
   const Case cases[] = {
-      {"Дни/.tmpAb3xY9", true, true},   {"Дела/.tmp000000", true, true},  {history + ".tmpQwErTy", true, true},
-      {"Дни/.tmpFresh1", false, false}, {"Дни/.tmpAb3xY", true, false},   {"Дни/.tmpAb3xY99", true, false},
-      {"Дни/.tmp-b3xY9", true, false},  {"Дни/keep.md.tmp", true, false}, {"Вложения/.tmpAb3xY9", true, false},
+      {"Дни/.tmpAb3xY9", true, true},
+      {"Дела/.tmp000000", true, true},
+      {history + ".tmpQwErTy", true, true},
+      {"Дни/.tmpFresh1", false, false},
+      {"Дни/.tmpAb3xY", true, false},
+      {"Дни/.tmpAb3xY99", true, false},
+      {"Дни/.tmp-b3xY9", true, false},
+      {"Дни/keep.md.tmp", true, false},
+      {"Вложения/.tmpAb3xY9", true, false},
       {".tmpAb3xY9", true, false},
+      {"Дни/~syncthing~lumeth-Ab3xY9.tmp", true, true},
+      {history + "~syncthing~lumeth-QwErTy.tmp", true, true},
+      {"Дни/~syncthing~lumeth-Fresh1.tmp", false, false},
+      {"Дни/~syncthing~lumeth-Ab3xY.tmp", true, false},
+      {"Дни/~syncthing~lumeth-Ab3xY9.md", true, false},
+      {"Дни/.syncthing.2027-01-03.md.tmp", true, false},
   };
   const auto day_ago = fs::file_time_type::clock::now() - std::chrono::hours(25);
   for (const auto& c : cases) {
