@@ -1,5 +1,5 @@
 // The accessibility tree the real window hands to screen readers over AT-SPI: the names of the
-// icon buttons, the landmarks, the current page, the task row's keys and an error in a sheet
+// icon buttons, the landmarks, the current page, the task row's keys and a refused save
 // reach it, in the interface's language.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -107,7 +107,7 @@ test("the icon buttons, landmarks and headings reach AT-SPI in both languages", 
   assert.ok(!en.includes("push button: Быстрая запись"), "no Russian name is left behind");
 });
 
-test("the current page, the task row's keys and an error in a sheet are announced over AT-SPI", async () => {
+test("the current page, the task row's keys and a refused save are announced over AT-SPI", async () => {
   /** The nodes that say they are the current page. */
   const current = (nodes) => nodes.filter((node) => node.attributes?.current === "page").map(label);
   const only = (expected) => (nodes) => JSON.stringify(current(nodes)) === JSON.stringify(expected);
@@ -131,21 +131,25 @@ test("the current page, the task row's keys and an error in a sheet are announce
     return found["Complete task"] === "D" && found.Priorities === "S" && found.More === "M";
   });
 
-  // A save the host refuses because the file changed on disk since the editor read it.
+  // A save the host refuses because the file changed on disk since the editor read it: the box
+  // that asks which text to keep is announced at once.
   await click("//main//button[contains(@class,'hero')]");
   await element("//dialog[@open]//textarea");
   fs.writeFileSync(path.join(root, day), read(path.join(root, day)).replace("A quiet day", "Changed elsewhere"));
   await type("//dialog//textarea", "My own words");
   await click("//dialog//button[@type='submit']");
-  const message = "The file changed or moved outside Lumeth Day. The original was left untouched.";
-  const nodes = await treeFinds("the error as an assertive alert", (found) =>
+  const message = "Changed elsewhere";
+  const nodes = await treeFinds("the conflict as an assertive alert", (found) =>
     found.some((node) => node.role === "notification" && node.text === message),
   );
   assert.deepEqual(
-    nodes.filter((node) => node.text === message).map((node) => node.attributes),
+    nodes.filter((node) => node.role === "notification" && node.text === message).map((node) => node.attributes),
     [{ live: "assertive" }],
-    "the error is one assertive live region",
+    "the conflict is one assertive live region",
   );
+  // Escape leaves the box for the editor, and then the editor.
+  await s().keys(chord(ESCAPE));
+  await element("//dialog[@open]//div[@class='sheet' and not(@hidden)]//textarea");
   await s().keys(chord(ESCAPE));
   await dialogClosed();
   assert.match(read(path.join(root, day)), /Changed elsewhere$/, "the outside change is kept");
