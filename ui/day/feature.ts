@@ -6,10 +6,10 @@ import FocusPage from "./focus/FocusPage.svelte";
 import FocusLink from "./FocusLink.svelte";
 import { focusSlice, timer } from "./focus.svelte";
 import EveningSheet from "./evening/EveningSheet.svelte";
-import { eveningSlice } from "./evening/evening.svelte";
+import { eveningSlice, eveningTyped } from "./evening/evening.svelte";
 import InboxGroup from "./inbox/InboxGroup.svelte";
 import InboxPage from "./inbox/InboxPage.svelte";
-import { inboxSlice } from "./inbox/inbox.svelte";
+import { inbox, inboxSlice } from "./inbox/inbox.svelte";
 import QuickSheet from "./inbox/QuickSheet.svelte";
 import RestartPage from "./restart/RestartPage.svelte";
 import { planSlice } from "./plan.svelte";
@@ -32,6 +32,7 @@ export const day: Feature = {
     quick: QuickSheet,
     evening: EveningSheet,
   },
+  typed: { evening: eveningTyped, quick: () => !!inbox.quick },
   slices: [planSlice, inboxSlice, restartSlice, focusSlice, resolveSlice, eveningSlice],
   sidebar: [FocusLink],
   cover: () => (view.page === "focus" && timer.focus ? FocusPage : undefined),

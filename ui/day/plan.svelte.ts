@@ -1,5 +1,6 @@
 // The morning form's unsent input, kept per day: a day left half typed finds its text again.
 import type { Slice } from "../foundation/features";
+import { view } from "../foundation/view.svelte";
 
 /** Unsent input of a day that is not in view. */
 export interface DayDrafts {
@@ -33,6 +34,15 @@ export const planSlice: Slice = {
     if (Object.values(typed).some(Boolean)) plan.drafts[from] = typed;
     else delete plan.drafts[from];
     if (to !== from) Object.assign(plan, empty(), plan.drafts[to]);
+  },
+  draft() {
+    const drafts = { ...plan.drafts, [view.day]: current() };
+    const typed = Object.entries(drafts).filter(([, kept]) => Object.values(kept).some(Boolean));
+    return typed.length ? Object.fromEntries(typed) : null;
+  },
+  takeDraft(kept) {
+    plan.drafts = { ...(kept as Record<string, DayDrafts>) };
+    Object.assign(plan, empty(), plan.drafts[view.day]);
   },
   holdsInput() {
     return Boolean(plan.intent || plan.input || plan.first);

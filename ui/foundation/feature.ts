@@ -6,6 +6,7 @@ import EditSheet from "./editor/EditSheet.svelte";
 import HistorySheet from "./editor/HistorySheet.svelte";
 import TaskBlock from "./editor/TaskBlock.svelte";
 import { openEditor } from "./editor/open";
+import { editorSlice, editorTyped } from "./editor/state.svelte";
 import type { Feature } from "./features";
 import SearchSheet from "./search/SearchSheet.svelte";
 import AboutSheet from "./settings/AboutSheet.svelte";
@@ -17,6 +18,8 @@ export const foundation: Feature = {
   pages: { notes: NotesPage, archive: ArchivePage, folder: FolderPage },
   blocks: { task: TaskBlock },
   reopen: { edit: openEditor },
+  typed: { edit: editorTyped },
+  slices: [editorSlice],
   sheets: {
     confirm: ConfirmSheet,
     more: MoreSheet,

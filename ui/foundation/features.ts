@@ -17,6 +17,14 @@ export interface Slice {
   showing?(page: PageId, from: string, to: string): void;
   /** A sheet opens. */
   sheetOpened?(): void;
+  /**
+   * The slice's unsent input as plain data, to be kept in local storage while it is typed and
+   * given back when the same journal opens again after the window closed or the program died;
+   * null when there is none.
+   */
+  draft?(): unknown;
+  /** Takes back what draft gave, after the journal opened again. */
+  takeDraft?(kept: unknown): void;
   /** Whether unsent input ties the view to its day, so the midnight rollover leaves it alone. */
   holdsInput?(): boolean;
 }
@@ -47,6 +55,11 @@ export interface Feature {
    * the text on disk over the one typed. A sheet without one opens again on a copy of the entry.
    */
   reopen?: Partial<Record<Exclude<SheetId, "">, (record: EntryRecord) => void>>;
+  /**
+   * The feature's sheets whose unsent input is kept with the drafts, each with whether it holds
+   * input typed since it opened; such a sheet opens again with it when the journal does.
+   */
+  typed?: Partial<Record<Exclude<SheetId, "">, () => boolean>>;
   /** The review of a task that the editor saved as moved twice. */
   reviewMovedTwice?(task: EntryRecord): void;
   /** The update check that "Проверить обновления…" asks for. */
@@ -64,6 +77,7 @@ export const drawn = {
   rail: [] as Component[],
 };
 const reopeners: Partial<Record<Exclude<SheetId, "">, (record: EntryRecord) => void>> = {};
+const typedSheets: Partial<Record<Exclude<SheetId, "">, () => boolean>> = {};
 const railParts: RailPart[] = [];
 const slices: Slice[] = [];
 const escapes: (() => boolean)[] = [];
@@ -76,11 +90,29 @@ export function registerFeature(feature: Feature): void {
   drawn.bars.push(...(feature.bars ?? []));
   Object.assign(drawn.blocks, feature.blocks);
   Object.assign(reopeners, feature.reopen);
+  Object.assign(typedSheets, feature.typed);
   railParts.push(...(feature.rail ?? []));
   drawn.rail = [...railParts].sort((a, b) => a.place - b.place).map((entry) => entry.part);
   slices.push(...(feature.slices ?? []));
   if (feature.escape) escapes.push(feature.escape);
   features.push(feature);
+}
+
+/** Whether the open sheet is one whose input is kept, and holds input typed since it opened. */
+export function sheetTyped(sheet: Exclude<SheetId, "">): boolean {
+  return typedSheets[sheet]?.() ?? false;
+}
+
+/** Each slice's unsent input, in registration order. */
+export function slicesDrafts(): unknown[] {
+  return slices.map((slice) => slice.draft?.() ?? null);
+}
+
+/** Gives each slice back its part of what slicesDrafts gave. */
+export function takeSlicesDrafts(kept: readonly unknown[]): void {
+  slices.forEach((slice, index) => {
+    if (kept[index] != null) slice.takeDraft?.(kept[index]);
+  });
 }
 
 /** The feature's own way of opening the sheet on the entry again, if it has one. */

@@ -5,6 +5,7 @@ import { listedOf } from "./listed";
 import { choose, inDesktopHost, type OpenMode } from "./host";
 import { prefs } from "./prefs.svelte";
 import { reportError } from "./report";
+import { holdDrafts, takeDrafts } from "./drafts.svelte";
 import { takeListing } from "./refresh";
 import { saveBatch } from "./save";
 import { resetView, session } from "./session.svelte";
@@ -34,6 +35,7 @@ export async function openJournal(mode: OpenMode): Promise<void> {
   let batch: EntryRecord[] | undefined;
   try {
     const opening = await choose(mode);
+    if (mode === "close" || opening) holdDrafts();
     if (mode === "close") {
       resetView();
       session.records = [];
@@ -60,6 +62,7 @@ export async function openJournal(mode: OpenMode): Promise<void> {
   if (batch.length) await saveBatch(batch);
   else if (!session.records.length) openSheet("confirm");
   else if (session.skipped.length > 0) notify({ source: "Не удалось прочитать часть записей. Проверьте «Моя папка»." });
+  takeDrafts(view.sheet !== "confirm");
 }
 
 /** "Начать" on the confirm sheet: the empty folder becomes a journal, its seasons from today's Monday. */

@@ -56,6 +56,7 @@ export const translations: Readonly<Record<string, string>> = {
   "Версия с другого компьютера": "A version from another computer",
   "Есть версия с другого компьютера": "A version from another computer",
   "«{title}» изменена на двух компьютерах": "“{title}” was changed on two computers",
+  "Восстановлен несохранённый текст": "Unsaved text restored",
   "Оставить мою": "Keep mine",
   "Взять другую": "Take theirs",
   "Файл удалён или перемещён.": "The file was deleted or moved.",

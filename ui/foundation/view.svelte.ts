@@ -51,9 +51,13 @@ function resettable() {
     sheet: "" as SheetId,
     /** the copy of an entry the open sheet works on */
     record: null as EntryRecord | null,
+    /** that copy as the sheet opened, as JSON, to tell what was typed since */
+    opened: "",
     newGoal: false,
     search: "",
     error: null as Message | null,
+    /** a word about the open sheet itself, shown at its top; gone when the sheet closes */
+    sheetNote: null as Message | null,
     notice: null as Message | null,
     /** previous versions of the records changed by the last undoable save */
     undo: [] as EntryRecord[],
@@ -86,8 +90,12 @@ export function notify(message: Message): void {
 }
 
 export function openSheet(id: Exclude<SheetId, "">, record?: EntryRecord): void {
-  if (record) view.record = record;
+  if (record) {
+    view.record = record;
+    view.opened = JSON.stringify(record);
+  }
   view.error = null;
+  view.sheetNote = null;
   view.sheet = id;
   view.newGoal = false;
   sheetOpened();
@@ -97,6 +105,7 @@ export function openSheet(id: Exclude<SheetId, "">, record?: EntryRecord): void 
 export function hideSheet(): void {
   view.sheet = "";
   view.error = null;
+  view.sheetNote = null;
 }
 
 /** Moves the view to a page (navigate without its guard); features keep their input per day. */

@@ -8,13 +8,14 @@ import Promises from "./Promises.svelte";
 import { projectsSlice } from "./projects.svelte";
 import ReviewPage from "./ReviewPage.svelte";
 import WeeklySheet from "./WeeklySheet.svelte";
-import { openWeekly, weeklySlice } from "./weekly.svelte";
+import { openWeekly, weeklySlice, weeklyTyped } from "./weekly.svelte";
 import WeekStrip from "./WeekStrip.svelte";
 
 export const periods: Feature = {
   pages: { week: PeriodPage, season: PeriodPage, year: PeriodPage, review: ReviewPage, projects: ProjectsPage },
   sheets: { weekly: WeeklySheet },
   reopen: { weekly: () => openWeekly() },
+  typed: { weekly: weeklyTyped },
   blocks: { project: ProjectBlock, goal: GoalBlock },
   // The week strip heads the column, the promises follow; the Inbox group comes after them.
   rail: [

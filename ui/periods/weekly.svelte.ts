@@ -22,7 +22,19 @@ export const weeklySlice: Slice = {
   sheetOpened() {
     weekly.step = 0;
   },
+  draft() {
+    return view.sheet === "weekly" ? { ...weekly, answers: [...weekly.answers] } : null;
+  },
+  takeDraft(kept) {
+    Object.assign(weekly, kept);
+  },
 };
+
+/** Whether the review holds answers typed since it opened. */
+export function weeklyTyped(): boolean {
+  const stored = view.record ? answersOf(view.record) : [];
+  return weekly.answers.some((answer, i) => answer !== (stored[i] ?? ""));
+}
 
 /** Opens the review of the week of the day in view, on a copy of its entry. */
 export function openWeekly(): void {

@@ -13,4 +13,10 @@ export const inboxSlice: Slice = {
   restore(parked) {
     Object.assign(inbox, parked);
   },
+  draft() {
+    return inbox.capture || inbox.quick ? { ...inbox } : null;
+  },
+  takeDraft(kept) {
+    Object.assign(inbox, kept);
+  },
 };

@@ -14,4 +14,10 @@ export const restartSlice: Slice = {
   restore(parked) {
     restart.agreement = parked as string;
   },
+  draft() {
+    return restart.agreement || null;
+  },
+  takeDraft(kept) {
+    restart.agreement = String(kept);
+  },
 };

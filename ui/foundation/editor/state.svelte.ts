@@ -1,4 +1,7 @@
 import type { EntryRecord } from "../entries";
+import type { Slice } from "../features";
+import { view } from "../view.svelte";
+import { stopText } from "./stopTime";
 
 export type GoalKind = "week" | "season" | "year";
 
@@ -20,3 +23,29 @@ export const editor = $state({
   /** how many versions the host returned, readable or not */
   returned: 0,
 });
+
+/** Whether the open editor holds input typed since it opened. */
+export function editorTyped(): boolean {
+  return (
+    view.sheet === "edit" &&
+    (JSON.stringify(view.record) !== view.opened ||
+      editor.goalText !== "" ||
+      editor.stop !== stopText(view.record?.stop))
+  );
+}
+
+/** The editor's own input besides its copy of the entry, kept with the drafts while it is typed. */
+export const editorSlice: Slice = {
+  reset() {
+    Object.assign(editor, { stop: "", goalText: "", goalKind: "season" });
+  },
+  draft() {
+    if (!editorTyped()) return null;
+    return { stop: editor.stop, goalText: editor.goalText, goalKind: editor.goalKind, newGoal: view.newGoal };
+  },
+  takeDraft(kept) {
+    const { newGoal, ...input } = kept as { stop: string; goalText: string; goalKind: GoalKind; newGoal: boolean };
+    Object.assign(editor, input);
+    view.newGoal = newGoal;
+  },
+};
