@@ -142,10 +142,45 @@ Answer open_folder(Host& host, const fs::path& chosen) {
   append_json_string(session, journal.token);
   session += '}';
   if (auto replaced = host.journal.replace(std::move(journal)); !replaced) return fail(replaced.error());
+  host.openings.opened(root);
   return session;
 }
 
+// A folder with no entries that holds the journal "Create journal" made in it is taken for that
+// journal: the person chose the folder they had chosen when creating it.
+bool has_entries(const fs::path& folder) {
+  std::error_code code;
+  for (const auto name : vault::entry_folders) {
+    for (fs::directory_iterator it(folder / std::string(name), code), end; !code && it != end; it.increment(code)) {
+      if (it->path().extension() == ".md" && it->is_regular_file(code)) return true;
+    }
+    code.clear();
+  }
+  return false;
+}
+
+fs::path journal_in(const fs::path& chosen) {
+  const fs::path made = chosen / "Lumeth Day";
+  return !has_entries(chosen) && has_entries(made) ? made : chosen;
+}
+
 }  // namespace
+
+void Openings::opened(fs::path root) {
+  std::lock_guard guard(lock_);
+  previous_ = std::exchange(current_, std::move(root));
+}
+
+void Openings::closed() {
+  std::lock_guard guard(lock_);
+  current_.reset();
+  previous_.reset();
+}
+
+std::optional<fs::path> Openings::previous() {
+  std::lock_guard guard(lock_);
+  return previous_;
+}
 
 void Requested::set(fs::path folder) {
   std::lock_guard guard(lock_);
@@ -165,13 +200,13 @@ Answer select_folder(Host& host, std::string_view mode) {
     auto chosen = host.chooser.folder();
     if (!chosen) return fail(chosen.error());
     if (!*chosen) return null_text;
-    if (mode == "open") return open_folder(host, **chosen);
+    if (mode == "open") return open_folder(host, journal_in(**chosen));
     const fs::path fresh = new_journal_name(**chosen);
     if (::mkdir(fresh.c_str(), 0777) != 0) return fail(vault::err(errno));
     return open_folder(host, fresh);
   }
   if (mode == "resume") {
-    if (auto requested = host.requested.take()) return open_folder(host, *requested);
+    if (auto requested = host.requested.take()) return open_folder(host, journal_in(*requested));
     std::error_code code;
     if (!fs::is_regular_file(state, code)) return null_text;
     auto text = read_whole(state);
@@ -182,12 +217,22 @@ Answer select_folder(Host& host, std::string_view mode) {
     } catch (const json::exception& e) {
       return fail(e.what());
     }
+    // Moved away or on a disk not mounted now: the page names the folder and may try again, so
+    // it stays remembered.
+    if (!fs::exists(remembered, code) && (!code || code == std::errc::no_such_file_or_directory)) {
+      return fail("missing " + remembered);
+    }
     return open_folder(host, remembered);
   }
   if (mode == "close") {
     if (exists_no_follow(state) && ::unlink(state.c_str()) != 0) return fail(vault::err(errno));
     if (auto closed = host.journal.replace(std::nullopt); !closed) return fail(closed.error());
+    host.openings.closed();
     return null_text;
+  }
+  if (mode == "back") {
+    const auto previous = host.openings.previous();
+    return previous ? open_folder(host, *previous) : null_text;
   }
   return fail("mode");
 }

@@ -33,6 +33,20 @@ class Requested {
   std::optional<fs::path> folder_;
 };
 
+// The journal open now and the one open before it, for "back": a new folder the person chose
+// not to start in gives the view back to the journal that was open.
+class Openings {
+ public:
+  void opened(fs::path root);
+  void closed();
+  std::optional<fs::path> previous();
+
+ private:
+  std::mutex lock_;
+  std::optional<fs::path> current_;
+  std::optional<fs::path> previous_;
+};
+
 struct Host {
   JournalState journal;
   shell::Chooser& chooser;
@@ -40,9 +54,11 @@ struct Host {
   std::function<void(const std::string& name, const json& payload)> emit;  // to the page, any thread
   std::function<Result<void>(const std::string& target)> open;             // the desktop opener
   Requested requested{};
+  Openings openings{};
 };
 
-Answer select_folder(Host& host, std::string_view mode);  // "choose"
+// "choose": "open", "new", "resume", "close", or "back" to the journal open before the last opening.
+Answer select_folder(Host& host, std::string_view mode);
 // With `since`, the listing as a difference from that earlier listing of the opening.
 Answer load(Host& host, const std::string& token, std::optional<std::uint64_t> since = std::nullopt);
 Answer changed(Host& host, const std::string& token, const std::vector<std::string>& paths);

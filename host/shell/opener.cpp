@@ -56,17 +56,25 @@ Result<void> run(const std::vector<std::string>& command, const std::string& tar
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
   if (WIFSIGNALED(status)) return fail(command.front() + " was killed by signal " + std::to_string(WTERMSIG(status)));
-  return fail(command.front() + " exited with status " + std::to_string(WEXITSTATUS(status)));
+  const int code = WEXITSTATUS(status);
+  // xdg-open's own exit codes say why, which the person can act on.
+  if (command.front() == "xdg-open" && code == 3) return fail("xdg-open found no application to open " + target);
+  if (command.front() == "xdg-open" && code == 4)
+    return fail("the application xdg-open chose could not open " + target);
+  return fail(command.front() + " exited with status " + std::to_string(code));
 }
 
 }  // namespace
 
+// When every opener fails, the first one's reason is the one to read: the desktop's own opener
+// says why nothing opens, where the last fallback tried only says it is not installed.
 Result<void> open_target(const std::string& target) {
-  Result<void> outcome = run(openers.front(), target);
-  for (auto opener = openers.begin() + 1; !outcome && opener != openers.end(); ++opener) {
-    outcome = run(*opener, target);
+  Result<void> first = run(openers.front(), target);
+  if (first) return first;
+  for (auto opener = openers.begin() + 1; opener != openers.end(); ++opener) {
+    if (run(*opener, target)) return {};
   }
-  return outcome;
+  return first;
 }
 
 }  // namespace shell

@@ -57,11 +57,19 @@ TEST(OpenTarget, TriesOpenersInTurn) {
        "",
        {{"kde-open", target + "\n"}, {"wslview", ""}}},
       {"all missing", {}, "No such file or directory (os error 2)", {}},
-      {"the last one fails",
+      {"all fail: the first one's reason",
        {{"xdg-open", 1}, {"wslview", 4}},
-       "wslview exited with status 4",
+       "xdg-open exited with status 1",
        {{"xdg-open", target + "\n"}, {"wslview", target + "\n"}}},
-      {"the last one is missing", {{"xdg-open", 1}}, "No such file or directory (os error 2)", {}},
+      {"no application for folders, the fallbacks missing",
+       {{"xdg-open", 3}},
+       "xdg-open found no application to open " + target,
+       {}},
+      {"the application chosen fails",
+       {{"xdg-open", 4}},
+       "the application xdg-open chose could not open " + target,
+       {}},
+      {"xdg-open missing, the others fail", {{"gio", 2}}, "No such file or directory (os error 2)", {}},
   };
   for (const auto& c : cases) {
     FakeOpeners fakes;

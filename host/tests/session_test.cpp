@@ -131,10 +131,51 @@ TEST_F(JournalSession, ResumeOfADeletedFolderFailsAndKeepsTheStateFile) {
   fs::create_directories(journals() / "a");
   open(journals() / "a");
   fs::remove_all(journals() / "a");
-  EXPECT_EQ(error(parsed(host::select_folder(app, "resume"))), "No such file or directory (os error 2)");
+  EXPECT_EQ(error(parsed(host::select_folder(app, "resume"))), "missing " + (journals() / "a").string());
   EXPECT_TRUE(fs::exists(place.root / "data/journal.json"));
   place.put("data/journal.json", "not json");
   EXPECT_NE(error(parsed(host::select_folder(app, "resume"))).find("parse error"), std::string::npos);
+}
+
+TEST_F(JournalSession, OpenTakesTheJournalCreatedInsideAFolderWithoutEntries) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;  // below journals()/x
+    std::string opened;              // below journals()/x
+  };
+  const std::vector<Case> cases = {
+      {"the journal made inside", {"Lumeth Day/Дни/2026-03-02.md"}, "Lumeth Day"},
+      {"entries of its own", {"Заметки/a.md", "Lumeth Day/Дни/2026-03-02.md"}, ""},
+      {"an empty journal inside", {"Lumeth Day/readme.txt"}, ""},
+      {"no journal inside", {"notes.txt"}, ""},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string folder = "journals/x" + std::to_string(++n);
+    for (const auto& file : c.files) place.put(folder + "/" + file, entry_text(id, "Утро"));
+    const json session = open(place.root / folder);
+    EXPECT_EQ(session["path"], fs::canonical(place.root / folder / c.opened).string()) << c.name;
+  }
+}
+
+TEST_F(JournalSession, BackReopensTheJournalOpenBeforeTheLastOpening) {
+  fs::create_directories(journals() / "a");
+  fs::create_directories(journals() / "b");
+  auto none = parsed(host::select_folder(app, "back"));
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->is_null()) << "nothing was open before";
+  const json first = open(journals() / "a");
+  open(journals() / "b");
+  auto back = parsed(host::select_folder(app, "back"));
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ((*back)["path"], first["path"]);
+  EXPECT_NE((*back)["token"], first["token"]);
+  std::ifstream state(place.root / "data/journal.json");
+  EXPECT_EQ(json::parse(state), first["path"]) << "the journal given back is remembered again";
+  ASSERT_TRUE(parsed(host::select_folder(app, "close")));
+  auto closed = parsed(host::select_folder(app, "back"));
+  ASSERT_TRUE(closed);
+  EXPECT_TRUE(closed->is_null()) << "a closed journal is not given back";
 }
 
 TEST_F(JournalSession, CloseForgetsTheJournalAndIsSafeTwice) {

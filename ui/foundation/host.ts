@@ -21,7 +21,8 @@ export interface Host {
   inDesktopHost(): boolean;
 }
 
-export type OpenMode = "open" | "new" | "resume" | "close";
+/** "back" opens again the journal that was open before the last opening. */
+export type OpenMode = "open" | "new" | "resume" | "close" | "back";
 
 /** A file the host could not take as an entry, in its place in a listing: its path and why. */
 export interface Skipped {

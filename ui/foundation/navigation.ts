@@ -1,5 +1,5 @@
 import { isDate } from "./dates";
-import { openJournal } from "./open";
+import { leaveConfirm } from "./open";
 import { session } from "./session.svelte";
 import { hideSheet, showPage, view, type PageId } from "./view.svelte";
 
@@ -14,6 +14,6 @@ export function navigate(page: PageId, date?: string): void {
 
 /** The user's way out of a sheet; leaving the confirm sheet closes the empty journal. */
 export function closeSheet(): void {
-  if (view.sheet === "confirm") void openJournal("close");
+  if (view.sheet === "confirm") void leaveConfirm();
   else if (!session.busy) hideSheet();
 }

@@ -9,7 +9,7 @@ import { holdDrafts, takeDrafts } from "./drafts.svelte";
 import { takeListing } from "./refresh";
 import { saveBatch } from "./save";
 import { resetView, session } from "./session.svelte";
-import { notify, openSheet, view } from "./view.svelte";
+import { notify, openSheet, showPage, view } from "./view.svelte";
 import { flagText } from "./fields";
 
 function openingBatch(mode: OpenMode, records: readonly EntryRecord[]): EntryRecord[] {
@@ -24,6 +24,11 @@ function openingBatch(mode: OpenMode, records: readonly EntryRecord[]): EntryRec
   return batch;
 }
 
+/** The host's answer to a remembered journal whose folder is gone: "missing " and its path. */
+function missingPath(error: unknown): string | null {
+  return typeof error === "string" && error.startsWith("missing ") ? error.slice("missing ".length) : null;
+}
+
 /** Opens, creates, resumes or closes a journal; reports failures itself. */
 export async function openJournal(mode: OpenMode): Promise<void> {
   if (!inDesktopHost()) {
@@ -33,10 +38,13 @@ export async function openJournal(mode: OpenMode): Promise<void> {
   if (session.busy || session.sample) return;
   session.busy = true;
   let batch: EntryRecord[] | undefined;
+  // Where the view stands in the journal open now, for a way back from an empty folder.
+  const standing = session.path ? { page: view.page, day: view.day } : null;
+  const back = mode === "back" ? session.before : null;
   try {
     const opening = await choose(mode);
     if (mode === "close" || opening) holdDrafts();
-    if (mode === "close") {
+    if (mode === "close" || (mode === "back" && !opening)) {
       resetView();
       session.records = [];
       session.path = "";
@@ -44,25 +52,42 @@ export async function openJournal(mode: OpenMode): Promise<void> {
       session.skipped = [];
       session.copies = [];
       session.listed = null;
+      session.before = null;
     } else if (opening) {
       resetView();
       const listed = listedOf(opening.token, opening.listing, opening.files, []);
       session.listed = listed;
       session.path = opening.path;
       session.token = opening.token;
+      session.missing = "";
+      session.before = mode === "back" ? null : standing;
       takeListing(listed);
+      if (back) showPage(back.page, back.day);
       batch = openingBatch(mode, session.records);
     }
   } catch (error) {
-    reportError(error);
+    const missing = mode === "resume" ? missingPath(error) : null;
+    if (missing) session.missing = missing;
+    else reportError(error);
   } finally {
     session.busy = false;
   }
   if (!batch) return;
-  if (batch.length) await saveBatch(batch);
-  else if (!session.records.length) openSheet("confirm");
+  if (batch.length) {
+    if ((await saveBatch(batch)) && mode === "new")
+      notify({ source: "Дневник создан: {path}", values: { path: session.path } });
+  } else if (!session.records.length) openSheet("confirm");
   else if (session.skipped.length > 0) notify({ source: "Не удалось прочитать часть записей. Проверьте «Моя папка»." });
+  if (view.sheet !== "confirm") session.before = null;
   takeDrafts(view.sheet !== "confirm");
+}
+
+/**
+ * Leaving "Начать в этой папке?" without starting: back to the journal that was open before,
+ * as it stood, or else nothing open.
+ */
+export function leaveConfirm(): Promise<void> {
+  return openJournal(session.before ? "back" : "close");
 }
 
 /** "Начать" on the confirm sheet: the empty folder becomes a journal, its seasons from today's Monday. */

@@ -38,6 +38,10 @@ class Session {
   /** the paths of the entries that have a conflict copy */
   conflicted = $derived(new Set(this.copies.map((copy) => copy.of)));
   snapshot = $state.raw<Snapshot | null>(null);
+  /** the remembered journal's folder when it was not found at start; "" otherwise */
+  missing = $state("");
+  /** where the view stood in the journal open before an empty folder was opened, to go back to */
+  before: { page: PageId; day: string } | null = null;
   /** the tour lesson the sample was entered from; -1 for none */
   lesson = $state(-1);
   /** the today the sample journal was built for; its seasons stay counted from that week */

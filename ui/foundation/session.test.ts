@@ -57,7 +57,7 @@ describe("opening a journal", () => {
     expect([s.session.path, s.session.token, s.shown(s.view.notice), s.view.sheet]).toEqual([
       "/home/u/Дневник",
       "T1",
-      "Сохранено",
+      "Дневник создан: /home/u/Дневник",
       "",
     ]);
   });
@@ -102,6 +102,18 @@ describe("opening a journal", () => {
       { $skip: "name", path: "Заметки/Встреча: итоги.md" },
     ]);
     expect(s.shown(s.view.notice)).toBe("Не удалось прочитать часть записей. Проверьте «Моя папка».");
+  });
+
+  it("names a remembered journal whose folder is gone, keeps it to try again, and opens it when it is back", async () => {
+    const s = await start([taskA]);
+    const answer = s.fake.host.invoke;
+    s.fake.host.invoke = (cmd, args) =>
+      cmd === "choose" && args.mode === "resume" ? Promise.reject("missing /media/usb/Дневник") : answer(cmd, args);
+    await s.openJournal("resume");
+    expect([s.session.missing, s.session.journalOpen, s.view.notice]).toEqual(["/media/usb/Дневник", false, null]);
+    s.fake.host.invoke = answer;
+    await s.openJournal("resume");
+    expect([s.session.missing, s.session.records.length]).toEqual(["", 1]);
   });
 
   it("archives old Inbox items on opening when asked to", async () => {

@@ -60,6 +60,9 @@ export const translations: Readonly<Record<string, string>> = {
   "Оставить мою": "Keep mine",
   "Взять другую": "Take theirs",
   "Файл удалён или перемещён.": "The file was deleted or moved.",
+  "Дневник создан: {path}": "Journal created: {path}",
+  "Папка дневника не найдена: {path}": "Journal folder not found: {path}",
+  Повторить: "Try again",
   "Начать в этой папке?": "Start in this folder?",
   "Здесь нет записей Lumeth Day. В выбранной папке появятся подпапки с Markdown-файлами. Другие файлы останутся на месте.":
     "No Lumeth Day entries here yet. The app will create subfolders for Markdown files and leave everything else in place.",
