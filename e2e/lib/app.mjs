@@ -9,14 +9,8 @@ import { fileURLToPath } from "node:url";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repo = path.resolve(here, "../..");
-// The stand-in desktop portal lives beside the project, outside the repository.
-const portal = [
-  process.env.LUMETH_FAKE_PORTAL,
-  path.resolve(repo, "../shared/tools/fake-portal"),
-  "/work/shared/tools/fake-portal",
-]
-  .filter(Boolean)
-  .find((candidate) => fs.existsSync(candidate));
+// The project's own stand-in for the desktop portal's file chooser.
+const portal = path.join(repo, "e2e/portal/file_chooser.py");
 const binary = process.env.LUMETH_BINARY ?? path.join(repo, "build/lumeth-day");
 export const artifacts = process.env.LUMETH_ARTIFACTS ?? path.join(repo, "build/artifacts");
 export const appId = process.env.LUMETH_APP_ID ?? "day.lumeth.desktop";
@@ -194,7 +188,6 @@ class Session {
 
 // One running program: Xvfb, a private bus with the portal, WebKitWebDriver and a session.
 export async function launch(home, options = {}) {
-  if (!portal) throw new Error("the stand-in portal was not found: set LUMETH_FAKE_PORTAL to shared/tools/fake-portal");
   const children = [];
   try {
     return await startAll(home, options, children);
