@@ -61,9 +61,16 @@ function stop(child) {
   }
 }
 
+// Every temporary home goes when the test file's process ends, whether its tests passed or not.
+const homes = [];
+process.on("exit", () => {
+  for (const dir of homes) fs.rmSync(dir, { recursive: true, force: true });
+});
+
 // A temporary home for one run: data folder, journals, portal queue and log, opener log.
 export function makeHome(name) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), `lumeth-e2e-${name}-`));
+  homes.push(dir);
   for (const sub of ["data", "bin", "journals", "logs"]) fs.mkdirSync(path.join(dir, sub));
   const opener = path.join(dir, "bin", "xdg-open");
   fs.writeFileSync(opener, `#!/bin/sh\nprintf '%s\\n' "$*" >> "${path.join(dir, "opened.log")}"\n`);
