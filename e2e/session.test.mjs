@@ -49,7 +49,12 @@ test("creating a journal saves the season anchor byte for byte", async () => {
   const s = app.session;
   queueChoices(home, home.journals);
   await s.click(".welcome button.primary");
-  await s.waitFor("the saved notice", "return document.querySelector('.toast')?.textContent.includes('Сохранено')");
+  await s.waitFor(
+    "the notice naming the new journal",
+    "return document.querySelector('.toast')?.textContent.includes(arguments[0])",
+    20000,
+    `Дневник создан: ${path.join(home.journals, "Lumeth Day")}`,
+  );
   const file = path.join(home.journals, "Lumeth Day", "Сезоны", "Начало.md");
   const text = fs.readFileSync(file, "utf8");
   const uid = text.match(/uid: "([0-9A-F-]{36})"/)?.[1];
@@ -83,7 +88,7 @@ test("an opened journal shows its entries and follows outside changes", async ()
   );
 });
 
-test("an empty folder asks first: Escape closes it, Start makes it a journal", async () => {
+test("an empty folder asks first: Escape goes back to the journal open before, Start makes it a journal", async () => {
   const s = app.session;
   const empty = path.join(home.journals, "empty");
   fs.mkdirSync(empty);
@@ -95,11 +100,11 @@ test("an empty folder asks first: Escape closes it, Start makes it a journal", a
   );
   assert.match(await s.execute("return document.querySelector('dialog[open]').textContent"), new RegExp(empty));
   await s.keys(chord(ESCAPE));
-  await s.waitFor("the welcome screen", shown(".welcome"));
+  await s.waitFor("the journal open before", `return !document.querySelector('dialog[open]') && ${inboxCount} === "1"`);
   assert.deepEqual(fs.readdirSync(empty), []);
 
   queueChoices(home, empty);
-  await s.click(".welcome button.link");
+  await s.keys(chord(CTRL, "o"));
   await s.waitFor("the confirm sheet again", shown("dialog[open] button.primary"));
   await s.click("dialog[open] button.primary");
   await s.waitFor(
