@@ -119,3 +119,19 @@ test("Ctrl+Shift+E opens the evening in the dark, and the closed day is reopened
   await waitForMain("the day plan again", (text) => text.includes("Главное\n1 / 1") && text.includes("Записать итог"));
   await setTheme("light");
 });
+
+test('on a day ahead the evening asked from the "Ещё" sheet closes the sheet and says the day is ahead', async () => {
+  await click("//header/button[@aria-label='Сегодня']");
+  await click("//header/button[@aria-label='Вперёд']");
+  try {
+    await click("//header/button[@aria-label='Ещё']");
+    await click(`//dialog${byText("Записать итог")}`);
+    await dialogClosed();
+    const notice = "return document.querySelector('.toast[role=status] span')?.textContent ?? null";
+    assert.equal(await s().waitFor("the notice", notice), "Этот день ещё впереди.");
+    await s().screenshot("evening-day-ahead");
+  } finally {
+    if (await s().execute("return !!document.querySelector('dialog[open]')")) await s().keys(chord(ESCAPE));
+    await click("//header/button[@aria-label='Сегодня']");
+  }
+});
