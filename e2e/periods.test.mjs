@@ -188,7 +188,9 @@ test("the weekly review saves its answers and hands the outcome to the next week
   assert.match(week, /\nbright: "Пирог с сыном"\n/);
   assert.match(week, /\noutcome: "Сдать макет"\n/);
   assert.match(week, /\nreview: "Пирог с сыном · Сдать макет · Меньше списков"\n/);
-  assert.doesNotMatch(week, /release|agreements/);
+  // Each answer is stored as typed, blanks too; an empty one writes no field.
+  assert.match(week, /\nrelease: " {3}"\n/);
+  assert.doesNotMatch(week, /agreements/);
   await fileOnDisk(`Недели/${nextMonday}.md`, (text) => text.includes('\nprevious: "Сдать макет"\n'));
   await waitForMain("the reflection box", (text) => text.includes("Пирог с сыном · Сдать макет · Меньше списков"));
 
