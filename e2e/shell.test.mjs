@@ -236,6 +236,37 @@ test("every navigation starts the page area at its top, once its scrolling is se
   await size(s, 1220, 810);
 });
 
+test("at 760 × 570 the sidebar lists every section, and its list shows no scrollbar over a sheet", async () => {
+  const s = running.at(-1).session;
+  const folded = await s.execute("return document.querySelector('nav button[aria-expanded]').ariaExpanded === 'false'");
+  await size(s, 760, 570);
+  try {
+    if (folded) await s.click("nav button[aria-expanded]");
+    const list = await s.execute(`const nav = document.querySelector("nav");
+      const box = nav.getBoundingClientRect();
+      const tour = [...document.querySelectorAll("aside > button")].find((b) => b.innerText.trim() === "Пройти обучение");
+      return { fits: nav.scrollHeight <= nav.clientHeight, pages: [...nav.querySelectorAll("button")].map((b) => {
+        const r = b.getBoundingClientRect();
+        return [b.innerText.trim(), r.bottom <= box.bottom && r.bottom <= tour.getBoundingClientRect().top];
+      }) };`);
+    assert.equal(list.fits, true, JSON.stringify(list));
+    assert.ok(list.pages.length === 10 && list.pages.every(([, whole]) => whole), JSON.stringify(list.pages));
+    await s.screenshot("workspace-sidebar-760x570");
+    // WebKitGTK would draw the list's scrollbar over the sheet, so the list has none while one is open.
+    await s.click("header button[aria-label='Ещё']");
+    await s.waitFor("the sheet", "return !!document.querySelector('dialog[open]')");
+    assert.equal(await s.execute("return getComputedStyle(document.querySelector('nav')).overflowY"), "hidden");
+    await s.screenshot("workspace-more-760x570");
+    await s.keys(chord(ESCAPE));
+    await s.waitFor("the sheet to close", "return !document.querySelector('dialog[open]')");
+    assert.equal(await s.execute("return getComputedStyle(document.querySelector('nav')).overflowY"), "auto");
+  } finally {
+    if (await s.execute("return !!document.querySelector('dialog[open]')")) await s.keys(chord(ESCAPE));
+    if (folded) await s.click("nav button[aria-expanded]");
+    await size(s, 1220, 810);
+  }
+});
+
 test("screenshots of the workspace in both themes", async () => {
   const s = running.at(-1).session;
   await theme(s, "light");
