@@ -4,6 +4,7 @@ import { test, after } from "node:test";
 import assert from "node:assert/strict";
 import { launch, makeHome, queueChoices, portalRequests } from "./lib/app.mjs";
 import { chord, CTRL, ESCAPE, F1 } from "./lib/keys.mjs";
+import { readPng } from "./lib/pixels.mjs";
 
 const running = [];
 after(async () => {
@@ -264,6 +265,32 @@ test("at 760 × 570 the sidebar lists every section, and its list shows no scrol
     if (await s.execute("return !!document.querySelector('dialog[open]')")) await s.keys(chord(ESCAPE));
     if (folded) await s.click("nav button[aria-expanded]");
     await size(s, 1220, 810);
+  }
+});
+
+test("a sheet dims the page behind it by at least a fifth, in the dark theme as in the light", async () => {
+  const s = running.at(-1).session;
+  // The sidebar's left margin, which no sheet covers.
+  const light = async (name) => {
+    const shown = readPng(await s.screenshot(name));
+    const [r, g, b] = shown.pixel(4, 400);
+    return (r + g + b) / 3;
+  };
+  try {
+    for (const value of ["light", "dark"]) {
+      await theme(s, value);
+      await s.waitFor("the resumed workspace", "return !!document.querySelector('.workspace')");
+      const page = await light(`workspace-${value}-page`);
+      await s.click("header button[aria-label='Ещё']");
+      await s.waitFor("the sheet", "return !!document.querySelector('dialog[open]')");
+      const behind = await light(`workspace-${value}-sheet`);
+      await s.keys(chord(ESCAPE));
+      await s.waitFor("the sheet to close", "return !document.querySelector('dialog[open]')");
+      assert.ok(behind <= page * 0.8, `${value}: ${page} behind a sheet is ${behind}`);
+    }
+  } finally {
+    if (await s.execute("return !!document.querySelector('dialog[open]')")) await s.keys(chord(ESCAPE));
+    await theme(s, "auto");
   }
 });
 
