@@ -170,6 +170,16 @@ test("the week shows its strip, its journal lines, a task that keeps moving, its
   );
   assert.deepEqual(marks, [true, false, false, false, true, false, false]);
   assert.match(await railText(), /Обещания\nВернуть книгу\nОля/);
+  // On the page the strip comes under the goals; in the right-hand column it heads a section.
+  const stripHeadings = await s().execute(`return [...document.querySelectorAll(".week")].map((strip) => {
+    const heading = strip.previousElementSibling.firstElementChild;
+    const size = parseFloat(getComputedStyle(heading).fontSize) / parseFloat(getComputedStyle(strip.parentElement).fontSize);
+    return [strip.closest("main, aside").tagName, heading.tagName, size.toFixed(2)];
+  })`);
+  assert.deepEqual(stripHeadings, [
+    ["MAIN", "H3", "1.08"],
+    ["ASIDE", "H2", "1.08"],
+  ]);
   await screenshots("periods-week");
 });
 

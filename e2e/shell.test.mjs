@@ -85,6 +85,15 @@ test("the welcome screen speaks the system's language", async () => {
   ])
     assert.ok(section.includes(line), line);
   assert.ok(!section.includes("Mac"));
+  // Georgia is for the brand row and the main heading; the rest reads in the interface's font.
+  const fonts = await s.execute(
+    "return ['.brand', '.welcome h1', '.welcome section h2', '.welcome section p'].map((css) => getComputedStyle(document.querySelector(css)).fontFamily)",
+  );
+  assert.deepEqual(
+    fonts.map((font) => font.startsWith("Georgia")),
+    [true, true, false, false],
+  );
+  assert.equal(fonts[2], fonts[3]);
 
   await s.click(".welcome input[type=checkbox]");
   const withoutGuide = await s.execute(text(".welcome section"));
