@@ -6,6 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
 import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { readPng } from "./lib/pixels.mjs";
 
 let app;
 let home;
@@ -23,6 +24,25 @@ const s = () => app.session;
 
 const { element, click, type, dialogClosed, dialogText } = controls(s);
 const fieldValue = (css) => s().execute("return document.querySelector(arguments[0]).value", css);
+
+/**
+ * Screenshots the open sheet and checks that its first drop-down is drawn as a field: inside it
+ * the sheet's paper, along its top the sheet's line.
+ */
+async function dropDownDrawnAsField(name) {
+  const [select, sheet] = await s().execute(`return ["dialog[open] select", "dialog[open]"].map((css) => {
+    const box = document.querySelector(css).getBoundingClientRect();
+    return [box.left, box.top, box.width, box.height].map(Math.ceil);
+  })`);
+  const shot = readPng(await s().screenshot(name));
+  const [x, y, width, height] = select;
+  const [left, top, across] = sheet;
+  assert.deepEqual(
+    [shot.pixel(x + width - 60, y + Math.round(height / 2)), shot.pixel(x + Math.round(width / 2), y)],
+    [shot.pixel(left + 8, top + 60), shot.pixel(left + Math.round(across / 2), top)],
+    name,
+  );
+}
 
 async function waitForText(text) {
   await s().waitFor(`the text ${text}`, "return document.body.innerText.includes(arguments[0])", 20000, text);
@@ -446,7 +466,7 @@ test("the folder page and the about sheet reach the desktop", async () => {
 test("language and theme change at once from the settings and stay after a restart", async () => {
   await click("//aside//button[@aria-label='Настройки']");
   await waitForText("Язык / Language");
-  await s().screenshot("entries-settings");
+  await dropDownDrawnAsField("entries-settings");
   await click("(//dialog//select)[1]/option[@value='en']");
   await s().waitFor(
     "English",
@@ -455,7 +475,7 @@ test("language and theme change at once from the settings and stay after a resta
   await click("//dialog//option[@value='dark']");
   await s().waitFor("the dark theme", "return document.querySelector('.app').dataset.theme === 'dark'");
   assert.match(await dialogText(), /All sections/);
-  await s().screenshot("entries-settings-dark");
+  await dropDownDrawnAsField("entries-settings-dark");
   await click("//dialog//button[@aria-label='Close']");
 
   await app.restart();

@@ -23,6 +23,16 @@ const design = task("Отправить макет", { main: "yes" });
 const flowers = task("Полить цветы");
 const dayFile = `Дни/${yesterday}.md`;
 
+/** Each outcome button's words, whether it is pressed, and whether its edge takes its text's green. */
+async function outcomes() {
+  // The colours are read once a choice's transition has run its course.
+  await s().waitFor("the choice drawn", "return document.getAnimations().every((a) => a.playState !== 'running')");
+  return s().execute(`return [...document.querySelectorAll("dialog[open] button[aria-pressed]")].map((b) => {
+    const style = getComputedStyle(b);
+    return [b.textContent.trim(), b.ariaPressed, style.borderTopColor === style.color];
+  })`);
+}
+
 async function setTheme(theme) {
   await click("//aside//button[@aria-label='Настройки']");
   await click(`//dialog//option[@value='${theme}']`);
@@ -58,11 +68,10 @@ test("yesterday is finished with one priority carried, and this morning greets w
   const sheet = await dialogText();
   assert.match(sheet, /Что хочется запомнить\?\n+Спокойный день\n+Как всё сложилось\?/);
   assert.ok(!sheet.includes("Позвонить маме"), "a done task is not offered to carry");
-  assert.ok(
-    await s().execute(
-      "return document.evaluate(\"//dialog//button[normalize-space(.)='Удалось']\", document, null, 9, null).singleNodeValue.classList.contains('chosen')",
-    ),
-  );
+  assert.deepEqual(await outcomes(), [
+    ["Удалось", "true", true],
+    ["Вышло иначе", "false", false],
+  ]);
 
   await type("//dialog//textarea", "Хороший день");
   await type("//dialog//label[contains(., 'Записка себе')]/input", "Начать с макета");
@@ -103,6 +112,10 @@ test("Ctrl+Shift+E opens the evening in the dark, and the closed day is reopened
   await s().waitFor("the step field", async () =>
     s().execute("return !!document.querySelector(\"dialog input[placeholder='Один шаг на завтра (необязательно)']\")"),
   );
+  assert.deepEqual(await outcomes(), [
+    ["Удалось", "false", false],
+    ["Вышло иначе", "true", true],
+  ]);
   await s().screenshot("evening-sheet-dark");
   await s().keys(chord(ESCAPE));
   await dialogClosed();
@@ -118,4 +131,20 @@ test("Ctrl+Shift+E opens the evening in the dark, and the closed day is reopened
   );
   await waitForMain("the day plan again", (text) => text.includes("Главное\n1 / 1") && text.includes("Записать итог"));
   await setTheme("light");
+});
+
+test('on a day ahead the evening asked from the "Ещё" sheet closes the sheet and says the day is ahead', async () => {
+  await click("//header/button[@aria-label='Сегодня']");
+  await click("//header/button[@aria-label='Вперёд']");
+  try {
+    await click("//header/button[@aria-label='Ещё']");
+    await click(`//dialog${byText("Записать итог")}`);
+    await dialogClosed();
+    const notice = "return document.querySelector('.toast[role=status] span')?.textContent ?? null";
+    assert.equal(await s().waitFor("the notice", notice), "Этот день ещё впереди.");
+    await s().screenshot("evening-day-ahead");
+  } finally {
+    if (await s().execute("return !!document.querySelector('dialog[open]')")) await s().keys(chord(ESCAPE));
+    await click("//header/button[@aria-label='Сегодня']");
+  }
 });

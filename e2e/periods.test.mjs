@@ -170,6 +170,16 @@ test("the week shows its strip, its journal lines, a task that keeps moving, its
   );
   assert.deepEqual(marks, [true, false, false, false, true, false, false]);
   assert.match(await railText(), /Обещания\nВернуть книгу\nОля/);
+  // On the page the strip comes under the goals; in the right-hand column it heads a section.
+  const stripHeadings = await s().execute(`return [...document.querySelectorAll(".week")].map((strip) => {
+    const heading = strip.previousElementSibling.firstElementChild;
+    const size = parseFloat(getComputedStyle(heading).fontSize) / parseFloat(getComputedStyle(strip.parentElement).fontSize);
+    return [strip.closest("main, aside").tagName, heading.tagName, size.toFixed(2)];
+  })`);
+  assert.deepEqual(stripHeadings, [
+    ["MAIN", "H3", "1.08"],
+    ["ASIDE", "H2", "1.08"],
+  ]);
   await screenshots("periods-week");
 });
 
@@ -188,7 +198,9 @@ test("the weekly review saves its answers and hands the outcome to the next week
   assert.match(week, /\nbright: "Пирог с сыном"\n/);
   assert.match(week, /\noutcome: "Сдать макет"\n/);
   assert.match(week, /\nreview: "Пирог с сыном · Сдать макет · Меньше списков"\n/);
-  assert.doesNotMatch(week, /release|agreements/);
+  // Each answer is stored as typed, blanks too; an empty one writes no field.
+  assert.match(week, /\nrelease: " {3}"\n/);
+  assert.doesNotMatch(week, /agreements/);
   await fileOnDisk(`Недели/${nextMonday}.md`, (text) => text.includes('\nprevious: "Сдать макет"\n'));
   await waitForMain("the reflection box", (text) => text.includes("Пирог с сыном · Сдать макет · Меньше списков"));
 

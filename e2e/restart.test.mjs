@@ -2,6 +2,7 @@
 // archived in one batch that one undo brings back, and the return to today.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
 import { launch, makeHome, queueChoices } from "./lib/app.mjs";
@@ -105,4 +106,28 @@ test("the return to today starts the day resumed, with the step and the commitme
     (text) => /Намерение дня\nВернуться спокойно/.test(text) && text.includes("Разобрать почту"),
   );
   await s().screenshot("restart-today");
+});
+
+test("on a day begun, the restart page shows its intention in the field, and a change to it is written", async () => {
+  const file = path.join(root, `Дни/${today}.md`);
+  const begun = read(file);
+  try {
+    await click("//aside/button[normalize-space(.)='Перезапуск']");
+    await waitForMain("the restart page", (text) => text.includes("С возвращением"));
+    const fields = await s().execute(
+      "return [...document.querySelectorAll('main input:not([type=checkbox])')].map((f) => [f.placeholder, f.value])",
+    );
+    assert.deepEqual(fields, [
+      ["Договорённость", ""],
+      ["Что сегодня важно для вас?", "Вернуться спокойно"],
+      ["Один маленький шаг", ""],
+    ]);
+    await s().screenshot("restart-begun-day");
+    await type("//main//input[@placeholder='Что сегодня важно для вас?']", "Вернуться без спешки");
+    await click(`//main${byText("Вернуться к сегодняшнему дню")}`);
+    await fileOnDisk(root, `Дни/${today}.md`, (text) => text.endsWith("---\nВернуться без спешки"));
+    await waitForMain("today's plan", (text) => /Намерение дня\nВернуться без спешки/.test(text));
+  } finally {
+    fs.writeFileSync(file, begun);
+  }
 });

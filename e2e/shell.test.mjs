@@ -4,6 +4,7 @@ import { test, after } from "node:test";
 import assert from "node:assert/strict";
 import { launch, makeHome, queueChoices, portalRequests } from "./lib/app.mjs";
 import { chord, CTRL, ESCAPE, F1 } from "./lib/keys.mjs";
+import { readPng } from "./lib/pixels.mjs";
 
 const running = [];
 after(async () => {
@@ -84,6 +85,15 @@ test("the welcome screen speaks the system's language", async () => {
   ])
     assert.ok(section.includes(line), line);
   assert.ok(!section.includes("Mac"));
+  // Georgia is for the brand row and the main heading; the rest reads in the interface's font.
+  const fonts = await s.execute(
+    "return ['.brand', '.welcome h1', '.welcome section h2', '.welcome section p'].map((css) => getComputedStyle(document.querySelector(css)).fontFamily)",
+  );
+  assert.deepEqual(
+    fonts.map((font) => font.startsWith("Georgia")),
+    [true, true, false, false],
+  );
+  assert.equal(fonts[2], fonts[3]);
 
   await s.click(".welcome input[type=checkbox]");
   const withoutGuide = await s.execute(text(".welcome section"));
@@ -234,6 +244,63 @@ test("every navigation starts the page area at its top, once its scrolling is se
     assert.equal(await s.execute(top), 0, what);
   }
   await size(s, 1220, 810);
+});
+
+test("at 760 × 570 the sidebar lists every section, and its list shows no scrollbar over a sheet", async () => {
+  const s = running.at(-1).session;
+  const folded = await s.execute("return document.querySelector('nav button[aria-expanded]').ariaExpanded === 'false'");
+  await size(s, 760, 570);
+  try {
+    if (folded) await s.click("nav button[aria-expanded]");
+    const list = await s.execute(`const nav = document.querySelector("nav");
+      const box = nav.getBoundingClientRect();
+      const tour = [...document.querySelectorAll("aside > button")].find((b) => b.innerText.trim() === "Пройти обучение");
+      return { fits: nav.scrollHeight <= nav.clientHeight, pages: [...nav.querySelectorAll("button")].map((b) => {
+        const r = b.getBoundingClientRect();
+        return [b.innerText.trim(), r.bottom <= box.bottom && r.bottom <= tour.getBoundingClientRect().top];
+      }) };`);
+    assert.equal(list.fits, true, JSON.stringify(list));
+    assert.ok(list.pages.length === 10 && list.pages.every(([, whole]) => whole), JSON.stringify(list.pages));
+    await s.screenshot("workspace-sidebar-760x570");
+    // WebKitGTK would draw the list's scrollbar over the sheet, so the list has none while one is open.
+    await s.click("header button[aria-label='Ещё']");
+    await s.waitFor("the sheet", "return !!document.querySelector('dialog[open]')");
+    assert.equal(await s.execute("return getComputedStyle(document.querySelector('nav')).overflowY"), "hidden");
+    await s.screenshot("workspace-more-760x570");
+    await s.keys(chord(ESCAPE));
+    await s.waitFor("the sheet to close", "return !document.querySelector('dialog[open]')");
+    assert.equal(await s.execute("return getComputedStyle(document.querySelector('nav')).overflowY"), "auto");
+  } finally {
+    if (await s.execute("return !!document.querySelector('dialog[open]')")) await s.keys(chord(ESCAPE));
+    if (folded) await s.click("nav button[aria-expanded]");
+    await size(s, 1220, 810);
+  }
+});
+
+test("a sheet dims the page behind it by at least a fifth, in the dark theme as in the light", async () => {
+  const s = running.at(-1).session;
+  // The sidebar's left margin, which no sheet covers.
+  const light = async (name) => {
+    const shown = readPng(await s.screenshot(name));
+    const [r, g, b] = shown.pixel(4, 400);
+    return (r + g + b) / 3;
+  };
+  try {
+    for (const value of ["light", "dark"]) {
+      await theme(s, value);
+      await s.waitFor("the resumed workspace", "return !!document.querySelector('.workspace')");
+      const page = await light(`workspace-${value}-page`);
+      await s.click("header button[aria-label='Ещё']");
+      await s.waitFor("the sheet", "return !!document.querySelector('dialog[open]')");
+      const behind = await light(`workspace-${value}-sheet`);
+      await s.keys(chord(ESCAPE));
+      await s.waitFor("the sheet to close", "return !document.querySelector('dialog[open]')");
+      assert.ok(behind <= page * 0.8, `${value}: ${page} behind a sheet is ${behind}`);
+    }
+  } finally {
+    if (await s.execute("return !!document.querySelector('dialog[open]')")) await s.keys(chord(ESCAPE));
+    await theme(s, "auto");
+  }
 });
 
 test("screenshots of the workspace in both themes", async () => {

@@ -6,6 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
 import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { chord, CTRL, ESCAPE } from "./lib/keys.mjs";
 
 let app;
 let home;
@@ -77,6 +78,15 @@ async function setTheme(theme) {
   await click(`//dialog//option[@value='${theme}']`);
   await s().waitFor(theme, "return document.querySelector('.app').dataset.theme === arguments[0]", 20000, theme);
   await click("//dialog//button[@aria-label='Закрыть']");
+  await dialogClosed();
+}
+
+/** The settings are opened by their shortcut, which is the same in both languages. */
+async function setLanguage(lang) {
+  await s().keys(chord(CTRL, ","));
+  await click(`//dialog//option[@value='${lang}']`);
+  await s().waitFor(lang, "return document.documentElement.lang === arguments[0]", 20000, lang);
+  await s().keys(chord(ESCAPE));
   await dialogClosed();
 }
 
@@ -335,6 +345,13 @@ test("the note to self of the last lived day greets the morning, and the landsca
   );
   await waitForMain("the note to self", (text) => text.includes("Записка себе\nВзять зонт"));
   await s().screenshot("today-note-to-self");
+  await setLanguage("en");
+  try {
+    await waitForMain("the note in English", (text) => text.includes("Note to self\nВзять зонт"));
+    await s().screenshot("today-note-to-self-english");
+  } finally {
+    await setLanguage("ru");
+  }
   await click("//main//button[contains(@class,'hero')]");
   await s().waitFor("the day's editor", async () => /^День\n+/.test(await dialogText()));
   assert.equal(

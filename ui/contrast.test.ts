@@ -75,6 +75,16 @@ describe.each(["light", "dark"] as const)("in the %s theme", (theme) => {
     expect(ratio(themed("\\.error \\{\\s*color:", theme), paper)).toBeGreaterThanOrEqual(4.5);
   });
 
+  test("a chosen answer's edge reaches 3:1 on the paper round it and on its own fill", () => {
+    const tokenIn = (rule: string, property: string) => {
+      const body = new RegExp(`^${rule} \\{([^}]*)\\}`, "m").exec(css)![1];
+      return token(new RegExp(`${property}: var\\(--([a-z]+)\\)`).exec(body)![1], theme);
+    };
+    const edge = tokenIn("\\.border\\.chosen", "border-color");
+    expect(ratio(edge, paper)).toBeGreaterThanOrEqual(3);
+    expect(ratio(edge, tokenIn("\\.chosen", "background"))).toBeGreaterThanOrEqual(3);
+  });
+
   test("a priority's star reaches 3:1 on the row, hovered too", () => {
     const gold = parse(/\.gold \{\s*color: (#[0-9a-f]+)/.exec(css)![1]);
     expect(ratio(gold, paper)).toBeGreaterThanOrEqual(3);

@@ -16,6 +16,7 @@ function planFor(records: EntryRecord[], day: string, fields: Partial<MorningPla
     first: "",
     resumed: false,
     agreement: "",
+    retyped: null,
     ...fields,
   };
 }
@@ -116,6 +117,32 @@ describe("the morning batch", () => {
     const records = [anchor(), picked];
     const batch = morningBatch(records, planFor(records, "2026-03-04", { picked }));
     expect(batch.map((entry) => entry.$path)).toEqual(["Дни/2026-03-04.md", picked.$path]);
+  });
+
+  const attached = "Утро\n\n![план](Вложения/план.png)\n";
+  it.each<[string, string, boolean, string | null, string]>([
+    ["a restart with the intention field as shown keeps the body", attached, true, null, attached],
+    [
+      "a restart with the shown line typed again keeps the body",
+      attached,
+      true,
+      "Утро ![план](Вложения/план.png)",
+      attached,
+    ],
+    ["a restart with the field emptied keeps the body", attached, true, "  ", attached],
+    [
+      "a restart writes the intention typed over the shown one",
+      attached,
+      true,
+      " Вернуться к письму ",
+      "Вернуться к письму",
+    ],
+    ["the morning form never writes the restart's intention", attached, false, "Вернуться к письму", attached],
+    ["a day without an intention takes the morning draft", " \n", true, "Вернуться к письму", "Черновик"],
+  ])("%s", (_, body, resumed, retyped, written) => {
+    const records = [anchor(), record("day", "2026-03-04", { $body: body })];
+    const batch = morningBatch(records, planFor(records, "2026-03-04", { intent: " Черновик ", resumed, retyped }));
+    expect(batch[0].$body).toBe(written);
   });
 
   it.each<[string, boolean, string, "ru" | "en", Partial<EntryRecord>[]]>([

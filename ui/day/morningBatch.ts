@@ -23,8 +23,25 @@ export interface MorningPlan {
   resumed: boolean;
   /** the restart page's agreement; used only when resumed */
   agreement: string;
+  /** the restart page's intention, changed on a day that has one; null when left as it was */
+  retyped: string | null;
   /** an Inbox task chosen to go with the plan */
   picked?: EntryRecord;
+}
+
+/** A day's intention as its one-line field shows it: the lines of the body joined by spaces. */
+export function intentionLine(body: string): string {
+  return body.trim().replace(/\s*\n\s*/g, " ");
+}
+
+/**
+ * A day that already has an intention keeps it, with whatever else its body holds, unless the
+ * restart page's field, which shows it, was changed to another; a field left blank writes nothing.
+ */
+function bodyOf(dayEntry: EntryRecord, plan: MorningPlan): string {
+  if (!dayEntry.$body.trim()) return plan.intent.trim();
+  const retyped = plan.resumed ? (plan.retyped ?? "").trim() : "";
+  return retyped && retyped !== intentionLine(dayEntry.$body) ? retyped : dayEntry.$body;
 }
 
 export function morningBatch(records: readonly EntryRecord[], plan: MorningPlan): EntryRecord[] {
@@ -32,8 +49,7 @@ export function morningBatch(records: readonly EntryRecord[], plan: MorningPlan)
   const batch: EntryRecord[] = [
     {
       ...dayEntry,
-      // A day that already has an intention keeps it, with whatever else its body holds.
-      $body: dayEntry.$body.trim() ? dayEntry.$body : plan.intent.trim(),
+      $body: bodyOf(dayEntry, plan),
       planned: flagText(day > plan.today),
       resumed: flagText(plan.resumed),
     },

@@ -23,12 +23,14 @@ export async function startDay(resumed = false, picked?: EntryRecord): Promise<b
     first: plan.first,
     resumed,
     agreement: restart.agreement,
+    retyped: restart.intention,
     picked,
   });
   if (!(await saveBatch(batch))) return false;
   plan.intent = "";
   plan.first = "";
   restart.agreement = "";
+  restart.intention = null;
   // The day that was saved, even if the clock moved today on while the save ran.
   navigate("today", day);
   return true;

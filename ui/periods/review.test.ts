@@ -11,14 +11,14 @@ function save(records: EntryRecord[], week: EntryRecord, given: string[]) {
 }
 
 describe("saving the weekly review", () => {
-  it("stores the answers, joins those given and hands the outcome to a next week not yet written", () => {
+  it("stores the answers as typed, joins those given and hands the outcome to a next week not yet written", () => {
     const week = namedEntry([], "week", "2026-03-02");
     const [saved, next] = save([], week, answers);
     expect(saved).toMatchObject({
       $path: "Недели/2026-03-02.md",
       bright: "Пирог",
       agreements: "",
-      release: "",
+      release: "  ",
       outcome: "Закончить макет",
       simplify: "Меньше списков",
       review: "Пирог · Закончить макет · Меньше списков",
@@ -70,10 +70,12 @@ describe("saving the weekly review", () => {
     expect(save(stored, stored[0], answers)).toHaveLength(1);
   });
 
-  it("removes every answer and the reflection when all answers are empty or blank", () => {
+  it("keeps blank answers as typed, but empties the reflection and hands on no outcome when none says anything", () => {
     const week = record("week", "2026-03-02", { bright: "Пирог", outcome: "Макет", review: "Пирог · Макет" });
-    const [saved] = save([], week, ["", " \n ", "", "", "\t"]);
-    expect(saved).toMatchObject({ bright: "", agreements: "", outcome: "", simplify: "", review: "" });
+    const records = [week, record("week", "2026-03-09", { previous: "Макет" })];
+    const [saved, next] = save(records, week, ["", " \n ", "", " ", "\t"]);
+    expect(saved).toMatchObject({ bright: "", agreements: " \n ", outcome: " ", simplify: "\t", review: "" });
+    expect(next).toMatchObject({ $path: "Недели/2026-03-09.md", previous: "" });
   });
 
   it.each<[string, Partial<EntryRecord>, string]>([

@@ -13,7 +13,7 @@ export const reviewQuestions = [
   "Что упростить в самой системе?",
 ];
 
-/** An answer of blanks only says nothing, so it is stored and joined as none. */
+/** An answer of blanks only is stored as typed, but says nothing to join or hand on. */
 function said(answer: string): string {
   return answer.trim() ? answer : "";
 }
@@ -39,10 +39,10 @@ export function reviewBatch(
   joinedAtOpening: string,
 ): EntryRecord[] {
   const week: EntryRecord = { ...working };
-  reviewFields.forEach((field, index) => (week[field] = said(answers[index] ?? "")));
+  reviewFields.forEach((field, index) => (week[field] = answers[index] ?? ""));
   if (!week.review || week.review === joinedAtOpening) week.review = joinedAnswers(answers);
   const next = namedEntry(records, "week", addDays(entryName(working), 7));
-  const outcome = week.outcome ?? "";
+  const outcome = said(week.outcome ?? "");
   if ((next.previous ?? "") === outcome) return [week];
   return [week, { ...next, previous: outcome }];
 }

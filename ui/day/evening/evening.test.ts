@@ -111,6 +111,11 @@ describe("finishing a day", () => {
     s.navigate("today", "2026-03-03");
     s.openEvening();
     expect([s.view.sheet, s.shown(s.view.notice)]).toEqual(["", "Этот день ещё впереди."]);
+    // Asked from the "more" sheet, which would keep the notice from showing: the sheet goes.
+    s.view.notice = null;
+    s.openSheet("more");
+    s.openEvening();
+    expect([s.view.sheet, s.shown(s.view.notice)]).toEqual(["", "Этот день ещё впереди."]);
     s.view.notice = null;
     s.runShortcut("evening");
     expect([s.view.sheet, s.view.notice]).toEqual(["", null]);

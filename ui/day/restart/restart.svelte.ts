@@ -1,18 +1,24 @@
-// The restart page's agreement draft. Parked with the other drafts while the sample is shown,
-// so a commitment typed in the real journal is still there afterwards.
+// The restart page's drafts: the agreement, and the intention once changed on a day that has
+// one. Parked with the other drafts while the sample is shown, so what was typed in the real
+// journal is still there afterwards.
 import type { Slice } from "../../foundation/features";
 
-export const restart = $state({ agreement: "" });
+export const restart = $state({
+  agreement: "",
+  /** the intention field's text once changed on a day that has an intention; null shows the day's own */
+  intention: null as string | null,
+});
 
 export const restartSlice: Slice = {
   reset() {
     restart.agreement = "";
+    restart.intention = null;
   },
   park() {
-    return restart.agreement;
+    return { ...restart };
   },
   restore(parked) {
-    restart.agreement = parked as string;
+    Object.assign(restart, parked);
   },
   draft() {
     return restart.agreement || null;

@@ -85,6 +85,14 @@ describe("returning to today", () => {
     expect(s.onDisk(`Дни/${today}.md`)).toMatchObject({ resumed: "yes", $body: written });
   });
 
+  it("writes the intention typed over today's, and the draft goes once it is stored", async () => {
+    const s = await restartOn([entryFile("day", today, {}, "Утро")]);
+    s.restart.intention = " Вернуться к письму ";
+    await expect(s.startDay(true)).resolves.toBe(true);
+    expect(s.onDisk(`Дни/${today}.md`)).toMatchObject({ resumed: "yes", $body: "Вернуться к письму" });
+    expect(s.restart.intention).toBeNull();
+  });
+
   it("lists the promises, the typed agreement among them", async () => {
     const s = await restartOn([
       item("a1", "2026-03-01", { person: "Оля", date: "2026-03-06" }),
@@ -99,14 +107,14 @@ describe("returning to today", () => {
   });
 });
 
-describe("the agreement draft", () => {
-  it("is parked with the other drafts while the sample is shown", async () => {
+describe("the restart's drafts", () => {
+  it("are parked with the other drafts while the sample is shown", async () => {
     const s = await restartOn([]);
     const sample = await import("../../foundation/sample");
-    s.restart.agreement = "Перенести встречу";
+    Object.assign(s.restart, { agreement: "Перенести встречу", intention: "Спокойно" });
     sample.enterSample(0);
-    expect(s.restart.agreement).toBe("");
+    expect({ ...s.restart }).toEqual({ agreement: "", intention: null });
     sample.leaveSample();
-    expect(s.restart.agreement).toBe("Перенести встречу");
+    expect({ ...s.restart }).toEqual({ agreement: "Перенести встречу", intention: "Спокойно" });
   });
 });

@@ -1,7 +1,7 @@
 // Shell actions shared by the sidebar, the header, the "more" sheet and the keyboard.
 import { openJournal } from "../open";
 import { refreshJournal } from "../refresh";
-import { notify, openSheet, view } from "../view.svelte";
+import { hideSheet, notify, openSheet, view } from "../view.svelte";
 import { session } from "../session.svelte";
 import { navigate } from "../navigation";
 import { prefs, setPref } from "../prefs.svelte";
@@ -16,10 +16,16 @@ export function openSearch(): void {
   openSheet("search");
 }
 
-/** The evening reflection is for today or a day already past; it works on a copy of the day. */
+/**
+ * The evening reflection is for today or a day already past; it works on a copy of the day. A
+ * day ahead gets the notice instead, and the sheet it was asked from goes, since a notice waits
+ * while a sheet is open.
+ */
 export function openEvening(): void {
-  if (view.day > view.today) notify({ source: "Этот день ещё впереди." });
-  else openSheet("evening", { ...session.dayEntry });
+  if (view.day > view.today) {
+    hideSheet();
+    notify({ source: "Этот день ещё впереди." });
+  } else openSheet("evening", { ...session.dayEntry });
 }
 
 export function runShortcut(action: Shortcut): void {
