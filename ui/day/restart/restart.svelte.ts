@@ -21,9 +21,9 @@ export const restartSlice: Slice = {
     Object.assign(restart, parked);
   },
   draft() {
-    return restart.agreement || null;
+    return restart.agreement || restart.intention !== null ? { ...restart } : null;
   },
   takeDraft(kept) {
-    restart.agreement = String(kept);
+    Object.assign(restart, kept);
   },
 };
