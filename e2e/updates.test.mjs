@@ -18,10 +18,13 @@ const built = process.env.LUMETH_BINARY ?? path.resolve(import.meta.dirname, "..
 const devKey = JSON.parse(fs.readFileSync(path.join(path.dirname(built), "update-key/dev-key.json"), "utf8"));
 const privateKey = crypto.createPrivateKey(devKey.pem);
 
-function minisig(bytes, { prehashed = true, id = devKey.id } = {}) {
+const platform = `linux-${process.arch === "x64" ? "x86_64" : process.arch === "arm64" ? "aarch64" : "other"}`;
+
+// As `minisign -S -m lumeth-day -t "version:<version> platform:<platform>"` signs.
+function minisig(bytes, { prehashed = true, id = devKey.id, version = "2.0.0" } = {}) {
   const message = prehashed ? crypto.createHash("blake2b512").update(bytes).digest() : bytes;
   const signature = crypto.sign(null, message, privateKey);
-  const comment = "timestamp:1800000000\tfile:lumeth-day";
+  const comment = `version:${version} platform:${platform}`;
   const global = crypto.sign(null, Buffer.concat([signature, Buffer.from(comment)]), privateKey);
   const line = Buffer.concat([Buffer.from(prehashed ? "ED" : "Ed"), Buffer.from(id, "hex"), signature]);
   return `untrusted comment: signature from minisign secret key\n${line.toString("base64")}\ntrusted comment: ${comment}\n${global.toString("base64")}\n`;
@@ -63,7 +66,6 @@ after(async () => {
   }
 });
 
-const platform = `linux-${process.arch === "x64" ? "x86_64" : process.arch === "arm64" ? "aarch64" : "other"}`;
 function offer(version, notes, signature) {
   served.hang = false;
   served.redirect = "";
@@ -223,6 +225,29 @@ test("a redirect is followed only to an address the rule allows", async () => {
   await checkFromSettings(t);
   assert.equal(await t.s().waitFor("the notice", notice), "Сервис обновлений пока недоступен");
   assert.deepEqual(served.requests, ["/updates/desktop.json"]);
+});
+
+test("a signed older build offered as a newer version is refused and the program stays as it was", async () => {
+  offer("1.9.0", "", "");
+  const t = await start("updates-replay");
+  const original = fs.readFileSync(t.program);
+  // An earlier release, signed honestly for its own version, replayed under a newer one.
+  served.package = Buffer.concat([original, Buffer.from("\nrelease 1.8.0")]);
+  offer("2.0.0", "", minisig(served.package, { version: "1.8.0" }));
+  await checkFromSettings(t);
+  await t
+    .s()
+    .waitFor(
+      "the update sheet",
+      "return document.querySelector('dialog[open]')?.innerText.includes('Lumeth Day 2.0.0') ?? false",
+    );
+  await t.click(byText("Установить и перезапустить"));
+  const error = "return document.querySelector('dialog[open] .error')?.textContent ?? null";
+  assert.match(await t.s().waitFor("the error", error), /the signature is for version 1\.8\.0, not 2\.0\.0/);
+  assert.ok(served.requests.includes("/package"), "the package was fetched and checked");
+  assert.deepEqual(fs.readFileSync(t.program), original);
+  assert.deepEqual(fs.readdirSync(path.dirname(t.program)), ["lumeth-day"]);
+  assert.equal(execFileSync(t.program, ["--version"], { encoding: "utf8" }), "Lumeth Day 1.9.0\n");
 });
 
 function runningFrom(program) {

@@ -64,7 +64,8 @@ Answer download_and_install(Updater& updater, const update::Release& release, co
   if (!key) return fail(key.error());
   updater.emit(channel, json{{"event", "Started"}});
   std::uint64_t reported = 0;
-  auto installed = update::install(updater.program, *key, release.signature, [&](int fd) {
+  const update::Expected expected{release.version, update::platform(), config::version};
+  auto installed = update::install(updater.program, *key, release.signature, expected, [&](int fd) {
     return fetch_into(release.url, fd, {0, package_limit}, [&](std::uint64_t received, std::uint64_t total) {
       // A note per megabyte is plenty for a progress bar and keeps the page quiet.
       if (received - reported < (1u << 20) && received != total) return;
