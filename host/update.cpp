@@ -295,6 +295,12 @@ Result<void> install(const std::filesystem::path& target, const PublicKey& key, 
   return installed;
 }
 
+unsigned download_deadline_ms(std::uint64_t announced_bytes) {
+  constexpr std::uint64_t floor_ms = 30'000, ceiling_ms = 600'000, bytes_per_second = 64 * 1024;
+  if (announced_bytes == 0 || announced_bytes > ceiling_ms * bytes_per_second / 1000) return ceiling_ms;
+  return static_cast<unsigned>(std::max(floor_ms, (announced_bytes * 1000 + bytes_per_second - 1) / bytes_per_second));
+}
+
 Result<void> allowed_address(std::string_view address) {
   g_autoptr(GUri) uri = g_uri_parse(std::string(address).c_str(), G_URI_FLAGS_NONE, nullptr);
   const std::string refused = "refused update address: " + std::string(address);

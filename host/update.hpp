@@ -65,6 +65,11 @@ Result<void> check_signed_release(std::string_view trusted_comment, const Expect
 Result<void> install(const std::filesystem::path& target, const PublicKey& key, std::string_view signature,
                      const Expected& expected, const std::function<Result<void>(int fd)>& download);
 
+// How long downloading a package of this many announced bytes may take in all: at least
+// 64 KiB a second, never under half a minute nor over ten minutes; 0 bytes (no length
+// announced) gets the ten minutes.
+unsigned download_deadline_ms(std::uint64_t announced_bytes);
+
 // Only https, except plain http to a loopback host so a local server can stand in.
 Result<void> allowed_address(std::string_view address);
 

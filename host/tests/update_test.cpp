@@ -360,6 +360,24 @@ TEST(UpdateManifest, RefusesWhatItCannotTrustOrUse) {
   }
 }
 
+TEST(UpdateDownload, TheDeadlineGrowsWithTheAnnouncedSizeBetweenAFloorAndTenMinutes) {
+  constexpr std::uint64_t KiB = 1024, MiB = 1024 * KiB;
+  const std::pair<std::uint64_t, unsigned> cases[] = {
+      {1, 30'000},                    // a tiny file still gets the floor
+      {64 * KiB, 30'000},             // a second at 64 KiB/s
+      {30 * 64 * KiB, 30'000},        // exactly the floor
+      {30 * 64 * KiB + 1, 30'001},    // one byte more: the rate takes over, rounded up
+      {40 * MiB, 600'000},            // would take 640 s at the rate: the ceiling
+      {20 * MiB, 320'000},            // a typical package: 20 MiB at 64 KiB/s
+      {600 * 64 * KiB, 600'000},      // exactly the ceiling
+      {600 * 64 * KiB + 1, 600'000},  // past it
+      {512 * MiB, 600'000},           // the largest package accepted
+      {~std::uint64_t{0}, 600'000},   // no overflow
+      {0, 600'000},                   // no length announced
+  };
+  for (const auto& [bytes, ms] : cases) EXPECT_EQ(update::download_deadline_ms(bytes), ms) << bytes << " bytes";
+}
+
 TEST(UpdateAddress, HttpsOrLoopbackOnly) {
   for (const char* good : {"https://updates.example.org/updates/desktop.json", "http://127.0.0.1:8080/p",
                            "http://localhost/p", "http://[::1]:9/p"})

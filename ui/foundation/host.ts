@@ -173,9 +173,18 @@ export function checkUpdate(timeout: number): Promise<FoundUpdate | null> {
   return invoke("plugin:updater|check", { timeout });
 }
 
-/** Downloads, verifies and installs a found update; progress goes out as events named `onEvent`. */
+/**
+ * Downloads, verifies and installs a found update; progress goes out as events named `onEvent`:
+ * `Started`, `Progress` (bytes received and announced, 0 when unknown), `Downloaded` (verifying
+ * and replacing follow), `Finished`.
+ */
 export function downloadAndInstall(rid: number, onEvent: string): Promise<null> {
   return invoke("plugin:updater|download_and_install", { rid, onEvent });
+}
+
+/** Stops the download of the update with this handle; answers whether one was under way. */
+export function cancelDownload(rid: number): Promise<boolean> {
+  return invoke("cancel", { rid });
 }
 
 /** Starts the installed program in this one's place; answers only if it cannot. */
