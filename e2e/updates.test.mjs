@@ -209,6 +209,28 @@ test("with automatic checks off nothing is asked at start, and the settings link
   assert.ok(!served.requests.includes("/package"));
 });
 
+test("a build with no update server never checks and says so in the settings", async () => {
+  const home = makeHome("updates-none");
+  const app = await launch(home);
+  running.push(app);
+  const s = () => app.session;
+  await s().waitFor("the welcome screen", "return !!document.querySelector('.welcome h1')");
+  const t = controls(s);
+  await t.click("//button[@aria-label='Настройки']");
+  const sheet = await s().waitFor(
+    "the settings sheet",
+    "const d = document.querySelector('dialog[open]'); return d?.innerText.includes('Настройки') && d.innerText",
+  );
+  await s().screenshot("updates-none-settings");
+  assert.ok(sheet.includes("В этой сборке обновления отключены."), sheet);
+  assert.ok(!sheet.includes("Проверить обновления…") && !sheet.includes("Проверять обновления автоматически"), sheet);
+  assert.equal(await s().execute("return window.desktopUpdates"), "off");
+  // The host itself refuses to look, whatever the page asks.
+  assert.deepEqual(await s().invoke("plugin:updater|check", { timeout: 1000 }), {
+    err: "updates are turned off in this build",
+  });
+});
+
 test("in the sample journal the update server is not asked, and the settings link is off", async () => {
   offer("1.9.0", "", "");
   const t = await start("updates-sample");
@@ -260,7 +282,7 @@ test("a signed older build offered as a newer version is refused and the program
   assert.ok(served.requests.includes("/package"), "the package was fetched and checked");
   assert.deepEqual(fs.readFileSync(t.program), original);
   assert.deepEqual(fs.readdirSync(path.dirname(t.program)), ["lumeth-day"]);
-  assert.equal(execFileSync(t.program, ["--version"], { encoding: "utf8" }), "Lumeth Day 1.9.0\n");
+  assert.equal(execFileSync(t.program, ["--version"], { encoding: "utf8" }).split("\n")[0], "Lumeth Day 1.9.0");
 });
 
 test("a slow download shows its progress, stops on Cancel or on closing the sheet, and leaves nothing behind", async () => {

@@ -31,15 +31,25 @@ std::atomic<bool> installing{false};
 // The download under way, by its handle, so the page can stop it (the `cancel` command).
 std::map<std::uint64_t, GCancellable*> downloads;
 
-// The manifest's address: the build setting's server, or a mirror named in the environment.
-// The signing key has no such override.
-std::string endpoint() {
-  if (const char* server = std::getenv("LUMETH_UPDATE_SERVER"); server && *server)
-    return std::string(server) + "/updates/desktop.json";
-  return std::string(config::update_endpoint);
+// The build setting's server, or a mirror named in the environment; empty for none. The
+// signing key has no such override.
+std::string server() {
+  if (const char* named = std::getenv("LUMETH_UPDATE_SERVER"); named && *named) return named;
+  return std::string(config::update_server);
+}
+
+std::string endpoint() { return server() + "/updates/desktop.json"; }
+
+// Why this program does not update itself, if it does not.
+std::optional<std::string> off() {
+  const std::string_view source = update_source();
+  if (source == "package") return "updates come through the package manager";
+  if (source == "off") return "updates are turned off in this build";
+  return std::nullopt;
 }
 
 Answer check(unsigned timeout_ms) {
+  if (auto reason = off()) return fail(*reason);
   auto text = fetch_text(endpoint(), {timeout_ms, manifest_limit});
   if (!text) return fail(text.error());
   auto release = update::parse_manifest(*text, update::platform());
@@ -103,6 +113,11 @@ std::string arg_error(std::string_view command, std::string_view key, std::strin
 
 }  // namespace
 
+std::string_view update_source() {
+  if (!config::self_update) return "package";
+  return server().empty() ? "off" : "server";
+}
+
 bool stop_download(std::uint64_t rid) {
   std::lock_guard lock(found_lock);
   auto it = downloads.find(rid);
@@ -132,6 +147,7 @@ bool updater_command(Updater& updater, const std::string& name, const json& args
       std::lock_guard lock(found_lock);
       if (auto it = found.find(args["rid"].get<std::uint64_t>()); it != found.end()) release = it->second;
     }
+    if (auto reason = off()) return reply(fail(*reason)), true;
     if (!release) return reply(fail("no such update: check for updates again")), true;
     if (installing.exchange(true)) return reply(fail("an update is already being installed")), true;
     const std::uint64_t rid = args["rid"].get<std::uint64_t>();

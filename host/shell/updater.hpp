@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,11 @@ struct Updater {
   std::function<void(const std::string& name, const nlohmann::ordered_json& payload)> emit;
   std::function<void(std::function<Answer()> work, std::function<void(Answer)> done)> run_blocking;
 };
+
+// Where this program's updates come from: "server" (its own checks against the update server),
+// "package" (a build for a package manager, which never updates itself) or "off" (a build with
+// no update server, unless the environment names one). Decided at start; the page is told.
+std::string_view update_source();
 
 // Stops the download of the update with this handle, which then fails and leaves no file;
 // false when none is under way. Once the package is downloaded it is too late.

@@ -14,6 +14,7 @@
 #include "shell/page_bridge.hpp"
 #include "shell/reply.hpp"
 #include "shell/resources.hpp"
+#include "shell/updater.hpp"
 #include "split_listing.hpp"
 
 namespace shell {
@@ -182,8 +183,11 @@ WebKitWebContext* make_context(const WindowOptions& options) {
 WebKitUserContentManager* make_bridge() {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const char* const allow[] = {"lumeth://app/*", nullptr};
+  // Where updates come from is known before the page's first script runs.
+  const std::string script =
+      "window.desktopUpdates = " + nlohmann::ordered_json(update_source()).dump() + ";\n" + page_bridge_script;
   g_autoptr(WebKitUserScript) page_half =
-      webkit_user_script_new(page_bridge_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(content, page_half);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "ipc", nullptr);

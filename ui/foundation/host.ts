@@ -7,8 +7,16 @@ declare global {
   interface Window {
     webkit?: { messageHandlers: { ipc: { postMessage(message: unknown): Promise<unknown> } } };
     desktopHost?: boolean;
+    /** Set by the host before the page runs: where this program's updates come from. */
+    desktopUpdates?: string;
   }
 }
+
+/**
+ * "server": the program checks for and installs its own updates; "package": the system's
+ * package manager updates it; "off": this build has no update server.
+ */
+export type UpdateSource = "server" | "package" | "off";
 
 export interface Host {
   /**
@@ -19,6 +27,8 @@ export interface Host {
   /** Calls the handler with each event's payload; returns the function that stops it. */
   listen(name: string, handler: (payload: unknown) => void): () => void;
   inDesktopHost(): boolean;
+  /** Where updates come from; a host without it has no updates of its own ("off"). */
+  updateSource?(): UpdateSource;
 }
 
 /** "back" opens again the journal that was open before the last opening. */
@@ -84,6 +94,10 @@ const webViewHost: Host = {
   },
   inDesktopHost() {
     return typeof window !== "undefined" && window.desktopHost === true;
+  },
+  updateSource() {
+    const source = typeof window === "undefined" ? undefined : window.desktopUpdates;
+    return source === "server" || source === "package" ? source : "off";
   },
 };
 
@@ -198,4 +212,8 @@ export function listen(name: string, handler: (payload: unknown) => void): () =>
 
 export function inDesktopHost(): boolean {
   return host.inDesktopHost();
+}
+
+export function updateSource(): UpdateSource {
+  return host.updateSource?.() ?? "off";
 }

@@ -588,6 +588,8 @@ export const translations: Readonly<Record<string, string>> = {
   "Сервис обновлений пока недоступен": "Update service unavailable",
   "Установить и перезапустить": "Install and restart",
   "Загрузка обновления": "Update download",
+  "Обновления приходят через менеджер пакетов.": "Updates come through your package manager.",
+  "В этой сборке обновления отключены.": "Updates are turned off in this build.",
   "{percent} % · {received} из {total} МБ": "{percent}% · {received} of {total} MB",
   "{received} МБ": "{received} MB",
   "Загрузка обновления прервана: слишком медленно": "Update download stopped: too slow",

@@ -6,6 +6,7 @@ import {
   inDesktopHost,
   listen,
   restartProgram,
+  updateSource,
   type FoundUpdate,
 } from "../foundation/host";
 import { prefs } from "../foundation/prefs.svelte";
@@ -38,7 +39,7 @@ let stopping = false;
 
 /** Asks the host for a newer release. Only a manual check speaks when it finds none or fails. */
 export async function checkForUpdate(manual: boolean): Promise<void> {
-  if (!inDesktopHost() || session.sample) return;
+  if (!inDesktopHost() || session.sample || updateSource() !== "server") return;
   let found: FoundUpdate | null;
   try {
     found = await checkUpdate(checkTimeoutMs);
@@ -111,8 +112,10 @@ export function progressText(progress: Progress, lang: Lang): Message {
   };
 }
 
-/** The check once at start and the six-hourly one, each only while `updates` is on. */
+/** The check once at start and the six-hourly one, each only while `updates` is on and the program updates itself. */
 export function startChecks(): () => void {
+  // A build the package manager updates, or one without an update server, never asks.
+  if (updateSource() !== "server") return () => {};
   if (prefs.updates) void checkForUpdate(false);
   const timer = setInterval(() => {
     if (prefs.updates) void checkForUpdate(false);

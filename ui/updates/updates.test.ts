@@ -1,12 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { Host } from "../foundation/host";
+import type { Host, UpdateSource } from "../foundation/host";
 
 // A desktop host that answers the update commands from a script; every call is recorded.
 async function setUp() {
   vi.resetModules();
   const calls: { cmd: string; args: Record<string, unknown> }[] = [];
   const answers: Record<string, (args: Record<string, unknown>) => Promise<unknown>> = {};
-  const state = { desktop: true };
+  const state = { desktop: true, source: "server" as UpdateSource };
   const listeners = new Map<string, (payload: unknown) => void>();
   const host: Host = {
     invoke(cmd, args) {
@@ -18,6 +18,7 @@ async function setUp() {
       return () => listeners.delete(name);
     },
     inDesktopHost: () => state.desktop,
+    updateSource: () => state.source,
   };
   (await import("../foundation/host")).setHost(host);
   const modules = {
@@ -106,6 +107,23 @@ describe("a check", () => {
     expect([sample.calls, browser.calls]).toEqual([[], []]);
     expect([sample.view.notice, browser.view.notice]).toEqual([null, null]);
   });
+});
+
+describe("a build that does not update itself", () => {
+  it.each<UpdateSource>(["package", "off"])(
+    "(%s) never asks the host, at start, on the timer or on demand",
+    async (source) => {
+      const s = await setUp();
+      s.state.source = source;
+      s.answers["plugin:updater|check"] = () => Promise.resolve(release("2.0.0"));
+      s.prefs.updates = true;
+      const stop = s.startChecks();
+      vi.advanceTimersByTime(s.checkEveryMs * 2);
+      await s.checkForUpdate(true);
+      stop();
+      expect([s.calls, s.view.sheet, s.view.notice, s.updates.pending]).toEqual([[], "", null, null]);
+    },
+  );
 });
 
 describe("the checks that run by themselves", () => {
