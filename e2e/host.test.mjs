@@ -48,6 +48,33 @@ test("results cross the bridge as their JSON text", async () => {
   assert.equal(raw, "null");
 });
 
+test("the bridge answers the app's top-level document, never a frame that page script made", async () => {
+  // Each message races a deadline: no answer is either none at all or WebKit's empty settling.
+  const outcome = await app.session.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     const frame = document.createElement("iframe");
+     document.body.append(frame);
+     const ask = (handler, message) =>
+       Promise.race([
+         handler.postMessage(message).then(
+           (value) => (value === undefined ? "no answer" : "answered " + value),
+           (error) => "refused: " + String(error?.message ?? error),
+         ),
+         new Promise((resolve) => setTimeout(() => resolve("no answer"), 3000)),
+       ]);
+     const close = { cmd: "choose", args: { mode: "close" } };
+     Promise.all([
+       ask(frame.contentWindow.webkit.messageHandlers.ipc, close),
+       ask(frame.contentWindow.webkit.messageHandlers.ipc, { ...close, key: "00000000-0000-4000-8000-000000000000" }),
+       ask(window.webkit.messageHandlers.ipc, close),
+     ]).then((answers) => {
+       frame.remove();
+       done(answers);
+     });`,
+  );
+  assert.deepEqual(outcome, ["no answer", "no answer", "answered null"]);
+});
+
 test("the page can reach no network address", async () => {
   let hits = 0;
   const server = http.createServer((req, res) => {

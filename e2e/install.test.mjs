@@ -77,8 +77,13 @@ after(async () => {
 
 test("the installed command line: --version, --help and its errors", async () => {
   const cases = [
-    { args: ["--version"], status: 0, stdout: `Lumeth Day ${version}\n` },
-    { args: ["--help"], status: 0, lists: ["FOLDER", "--help", "--version"] },
+    // The second line says how the build is updated.
+    {
+      args: ["--version"],
+      status: 0,
+      stdout: new RegExp(`^Lumeth Day ${version.replaceAll(".", "\\.")}\nUpdates: .+\n$`),
+    },
+    { args: ["--help"], status: 0, lists: ["FOLDER", "--help", "--version"], hides: ["--automation"] },
     { args: ["--no-such-option"], status: 2, stderr: "unknown option --no-such-option", hint: true },
     { args: [home.journals, home.dir], status: 2, stderr: "only one folder", hint: true },
     { args: [path.join(home.journals, "missing")], status: 2, stderr: "not a folder" },
@@ -86,8 +91,9 @@ test("the installed command line: --version, --help and its errors", async () =>
   for (const c of cases) {
     const result = await run(c.args);
     assert.equal(result.status, c.status, `${c.args}: ${result.stderr}`);
-    if (c.stdout) assert.equal(result.stdout, c.stdout);
+    if (c.stdout) assert.match(result.stdout, c.stdout);
     for (const option of c.lists ?? []) assert.ok(result.stdout.includes(option), `--help lists ${option}`);
+    for (const option of c.hides ?? []) assert.ok(!result.stdout.includes(option), `--help leaves out ${option}`);
     if (c.stderr) assert.ok(result.stderr.includes(c.stderr), result.stderr);
     if (c.hint) assert.ok(result.stderr.includes("--help"), "a usage error points at --help");
   }

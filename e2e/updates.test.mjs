@@ -10,7 +10,7 @@ import path from "node:path";
 import { execFileSync } from "node:child_process";
 import { artifacts, launch, makeHome, queueChoices } from "./lib/app.mjs";
 import { byText, controls } from "./lib/controls.mjs";
-import { ESCAPE, F1, chord } from "./lib/keys.mjs";
+import { CTRL, ESCAPE, F1, chord } from "./lib/keys.mjs";
 import { until } from "./lib/journal.mjs";
 
 const built = process.env.LUMETH_BINARY ?? path.resolve(import.meta.dirname, "../build/lumeth-day");
@@ -18,17 +18,22 @@ const built = process.env.LUMETH_BINARY ?? path.resolve(import.meta.dirname, "..
 const devKey = JSON.parse(fs.readFileSync(path.join(path.dirname(built), "update-key/dev-key.json"), "utf8"));
 const privateKey = crypto.createPrivateKey(devKey.pem);
 
-function minisig(bytes, { prehashed = true, id = devKey.id } = {}) {
+const platform = `linux-${process.arch === "x64" ? "x86_64" : process.arch === "arm64" ? "aarch64" : "other"}`;
+
+// As `minisign -S -m lumeth-day -t "version:<version> platform:<platform>"` signs.
+function minisig(bytes, { prehashed = true, id = devKey.id, version = "2.0.0" } = {}) {
   const message = prehashed ? crypto.createHash("blake2b512").update(bytes).digest() : bytes;
   const signature = crypto.sign(null, message, privateKey);
-  const comment = "timestamp:1800000000\tfile:lumeth-day";
+  const comment = `version:${version} platform:${platform}`;
   const global = crypto.sign(null, Buffer.concat([signature, Buffer.from(comment)]), privateKey);
   const line = Buffer.concat([Buffer.from(prehashed ? "ED" : "Ed"), Buffer.from(id, "hex"), signature]);
   return `untrusted comment: signature from minisign secret key\n${line.toString("base64")}\ntrusted comment: ${comment}\n${global.toString("base64")}\n`;
 }
 
 // The update server: the manifest and the package as the test sets them, and a log of requests.
-const served = { manifest: null, hang: false, redirect: "", package: Buffer.alloc(0), requests: [] };
+const served = { manifest: null, hang: false, redirect: "", package: Buffer.alloc(0), requests: [], drips: [] };
+const dripLength = 1 << 20;
+const dripStart = 1 << 18;
 const answer = (request, response) => {
   served.requests.push(request.url);
   if (request.url === "/updates/desktop.json" && served.redirect) {
@@ -37,6 +42,16 @@ const answer = (request, response) => {
     if (served.hang) return;
     response.writeHead(200, { "content-type": "application/json" });
     response.end(JSON.stringify(served.manifest));
+  } else if (request.url === "/drip") {
+    // A quarter of a megabyte at once, then one byte every two seconds.
+    response.writeHead(200, { "content-length": dripLength });
+    response.write(Buffer.alloc(dripStart, 1));
+    const drip = { closed: false, timer: setInterval(() => response.write(Buffer.alloc(1, 1)), 2000) };
+    served.drips.push(drip);
+    response.on("close", () => {
+      clearInterval(drip.timer);
+      drip.closed = true;
+    });
   } else if (request.url === "/package" && served.package.length) {
     response.writeHead(200, { "content-length": served.package.length });
     response.end(served.package);
@@ -57,21 +72,21 @@ before(async () => {
 const running = [];
 after(async () => {
   for (const app of running) await app.quit();
+  for (const drip of served.drips) clearInterval(drip.timer);
   for (const each of [server, elsewhere]) {
     each.closeAllConnections();
     each.close();
   }
 });
 
-const platform = `linux-${process.arch === "x64" ? "x86_64" : process.arch === "arm64" ? "aarch64" : "other"}`;
-function offer(version, notes, signature) {
+function offer(version, notes, signature, url = `${address}/package`) {
   served.hang = false;
   served.redirect = "";
   served.manifest = {
     version,
     notes,
     date: "2026-12-18T12:00:00Z",
-    platforms: { [platform]: { url: `${address}/package`, signature } },
+    platforms: { [platform]: { url, signature } },
   };
 }
 
@@ -194,6 +209,28 @@ test("with automatic checks off nothing is asked at start, and the settings link
   assert.ok(!served.requests.includes("/package"));
 });
 
+test("a build with no update server never checks and says so in the settings", async () => {
+  const home = makeHome("updates-none");
+  const app = await launch(home);
+  running.push(app);
+  const s = () => app.session;
+  await s().waitFor("the welcome screen", "return !!document.querySelector('.welcome h1')");
+  const t = controls(s);
+  await t.click("//button[@aria-label='Настройки']");
+  const sheet = await s().waitFor(
+    "the settings sheet",
+    "const d = document.querySelector('dialog[open]'); return d?.innerText.includes('Настройки') && d.innerText",
+  );
+  await s().screenshot("updates-none-settings");
+  assert.ok(sheet.includes("В этой сборке обновления отключены."), sheet);
+  assert.ok(!sheet.includes("Проверить обновления…") && !sheet.includes("Проверять обновления автоматически"), sheet);
+  assert.equal(await s().execute("return window.desktopUpdates"), "off");
+  // The host itself refuses to look, whatever the page asks.
+  assert.deepEqual(await s().invoke("plugin:updater|check", { timeout: 1000 }), {
+    err: "updates are turned off in this build",
+  });
+});
+
 test("in the sample journal the update server is not asked, and the settings link is off", async () => {
   offer("1.9.0", "", "");
   const t = await start("updates-sample");
@@ -223,6 +260,88 @@ test("a redirect is followed only to an address the rule allows", async () => {
   await checkFromSettings(t);
   assert.equal(await t.s().waitFor("the notice", notice), "Сервис обновлений пока недоступен");
   assert.deepEqual(served.requests, ["/updates/desktop.json"]);
+});
+
+test("a signed older build offered as a newer version is refused and the program stays as it was", async () => {
+  offer("1.9.0", "", "");
+  const t = await start("updates-replay");
+  const original = fs.readFileSync(t.program);
+  // An earlier release, signed honestly for its own version, replayed under a newer one.
+  served.package = Buffer.concat([original, Buffer.from("\nrelease 1.8.0")]);
+  offer("2.0.0", "", minisig(served.package, { version: "1.8.0" }));
+  await checkFromSettings(t);
+  await t
+    .s()
+    .waitFor(
+      "the update sheet",
+      "return document.querySelector('dialog[open]')?.innerText.includes('Lumeth Day 2.0.0') ?? false",
+    );
+  await t.click(byText("Установить и перезапустить"));
+  const error = "return document.querySelector('dialog[open] .error')?.textContent ?? null";
+  assert.match(await t.s().waitFor("the error", error), /the signature is for version 1\.8\.0, not 2\.0\.0/);
+  assert.ok(served.requests.includes("/package"), "the package was fetched and checked");
+  assert.deepEqual(fs.readFileSync(t.program), original);
+  assert.deepEqual(fs.readdirSync(path.dirname(t.program)), ["lumeth-day"]);
+  assert.equal(execFileSync(t.program, ["--version"], { encoding: "utf8" }).split("\n")[0], "Lumeth Day 1.9.0");
+});
+
+test("a slow download shows its progress, stops on Cancel or on closing the sheet, and leaves nothing behind", async () => {
+  offer("1.9.0", "", "");
+  const t = await start("updates-drip");
+  queueChoices(t.app.home, t.app.home.journals);
+  await t.click(byText("Создать дневник…"));
+  await t.s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+  const original = fs.readFileSync(t.program);
+  const folder = path.dirname(t.program);
+  offer("2.0.0", "", minisig(original), `${address}/drip`);
+  // The quarter megabyte received, and the first dripped byte reported with it.
+  const progress =
+    "const text = document.querySelector('dialog[open] p.progress')?.textContent ?? ''; return text.startsWith('25 %') && text";
+  // Each way of stopping: the sheet's Cancel button, and Escape, which closes the sheet.
+  for (const [way, stop] of [
+    ["Cancel", () => t.click(byText("Отмена"))],
+    ["Escape", () => t.s().keys(chord(ESCAPE))],
+  ]) {
+    await checkFromSettings(t, "//aside");
+    await t
+      .s()
+      .waitFor(
+        "the update sheet",
+        "return document.querySelector('dialog[open]')?.innerText.includes('Lumeth Day 2.0.0') ?? false",
+      );
+    await t.click(byText("Установить и перезапустить"));
+    assert.equal(await t.s().waitFor(`the progress (${way})`, progress), "25 % · 0,3 из 1,0 МБ");
+    const bar = await t
+      .s()
+      .execute("const p = document.querySelector('dialog[open] progress'); return [p.value, p.max]");
+    assert.ok(bar[0] >= dripStart && bar[0] < dripLength && bar[1] === dripLength, `the bar: ${bar}`);
+    assert.equal(fs.readdirSync(folder).length, 2, "the partial download sits beside the program");
+    if (way === "Cancel") await t.s().screenshot("updates-download-progress");
+    const drip = served.drips.at(-1);
+    await stop();
+    await until(`the server to see the download stop (${way})`, () => drip.closed);
+    await until(`the partial file to go (${way})`, () => fs.readdirSync(folder).length === 1);
+    assert.deepEqual(fs.readdirSync(folder), ["lumeth-day"]);
+    if (way === "Cancel") {
+      // The sheet stays with its button back and no error.
+      await t
+        .s()
+        .waitFor(
+          "the install button",
+          `return !!document.evaluate(${JSON.stringify(byText("Установить и перезапустить"))}, document, null, 9, null).singleNodeValue`,
+        );
+      assert.equal(await t.s().execute("return document.querySelector('dialog[open] .error')"), null);
+      await t.s().screenshot("updates-download-cancelled");
+      await t.s().keys(chord(ESCAPE));
+    }
+    await t.dialogClosed();
+  }
+  assert.deepEqual(fs.readFileSync(t.program), original);
+  // The window is free: the quick sheet opens.
+  await t.s().keys(chord(CTRL, "n"));
+  await t.s().waitFor("the quick sheet", "return document.activeElement?.placeholder === 'Что пришло в голову?'");
+  await t.s().keys(chord(ESCAPE));
+  await t.dialogClosed();
 });
 
 function runningFrom(program) {

@@ -41,13 +41,18 @@ std::string help_text() {
          "  FOLDER         open the journal in this folder (instead of the one used last)\n"
          "  -h, --help     show this help and exit\n"
          "  --version      show the version and exit\n"
-         "  --automation   let WebKitWebDriver drive the window (for testing)\n"
          "  --             treat every later argument as a folder\n"
          "\n"
          "When Lumeth Day is already running, starting it again brings its window forward;\n"
          "with a FOLDER, that window opens the folder.\n";
 }
 
-std::string version_text() { return std::string(config::product) + " " + std::string(config::version) + "\n"; }
+std::string version_text() {
+  // The second line says how this build is updated, which a bug report wants to know.
+  const char* updates = !config::self_update            ? "by the system's package manager"
+                        : config::update_server.empty() ? "turned off in this build"
+                                                        : "from the update server";
+  return std::string(config::product) + " " + std::string(config::version) + "\nUpdates: " + updates + "\n";
+}
 
 }  // namespace cli

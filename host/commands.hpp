@@ -55,6 +55,8 @@ struct Host {
   std::function<Result<void>(const std::string& target)> open;             // the desktop opener
   Requested requested{};
   Openings openings{};
+  // Stops an update's download by its handle; false when none is under way.
+  std::function<bool(std::uint64_t rid)> stop_download = [](std::uint64_t) { return false; };
 };
 
 // "choose": "open", "new", "resume", "close", or "back" to the journal open before the last opening.

@@ -104,7 +104,7 @@ Answer with(Result<Tuple> args, F&& body) {
   return std::apply(body, std::move(*args));
 }
 
-const std::array<Command, 10> commands = {{
+const std::array<Command, 11> commands = {{
     {"choose", true,
      [](Host& h, const json& a) {
        Args in{"choose", a};
@@ -168,6 +168,13 @@ const std::array<Command, 10> commands = {{
      [](Host& h, const json& a) {
        Args in{"link", a};
        return with(all(in.unsigned_integer("index")), [&](std::uint64_t index) { return link(h, index); });
+     }},
+    // Stops an update's download; answered at once, whether or not one was still under way.
+    {"cancel", false,
+     [](Host& h, const json& a) {
+       Args in{"cancel", a};
+       return with(all(in.unsigned_integer("rid")),
+                   [&](std::uint64_t rid) -> Answer { return h.stop_download(rid) ? "true" : "false"; });
      }},
 }};
 

@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
   }
   program.host.reset(
       new host::Host{{}, shell::desktop_chooser(), program.context.data_dir, shell::emit_event, shell::open_target});
+  program.host->stop_download = shell::stop_download;
   // Found before any update can replace the file, so restart runs the installed one.
   std::error_code unknown;
   program.updater.reset(new shell::Updater{std::filesystem::read_symlink("/proc/self/exe", unknown),

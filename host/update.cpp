@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -214,8 +215,37 @@ Result<std::string> verify(const PublicKey& key, std::string_view signature, std
   return std::string(comment);
 }
 
+Result<void> check_signed_release(std::string_view trusted_comment, const Expected& expected) {
+  std::optional<std::string_view> version, platform;
+  for (std::size_t at = 0; at < trusted_comment.size();) {
+    const std::size_t end = std::min(trusted_comment.find_first_of(" \t", at), trusted_comment.size());
+    const std::string_view word = trusted_comment.substr(at, end - at);
+    const std::pair<std::string_view, std::optional<std::string_view>*> names[] = {{"version:", &version},
+                                                                                   {"platform:", &platform}};
+    for (auto [prefix, slot] : names) {
+      if (!word.starts_with(prefix)) continue;
+      // Two different names in one comment leave no single release it is for.
+      if (*slot && **slot != word.substr(prefix.size()))
+        return fail("the signature names more than one " + std::string(prefix.substr(0, prefix.size() - 1)));
+      *slot = word.substr(prefix.size());
+    }
+    at = end + 1;
+  }
+  if (!version) return fail("the signature names no version");
+  if (*version != expected.version)
+    return fail("the signature is for version " + std::string(*version) + ", not " + std::string(expected.version));
+  if (!platform) return fail("the signature names no platform");
+  if (*platform != expected.platform) return fail("the signature is for platform " + std::string(*platform));
+  auto signed_version = parse_version(*version);
+  auto running = parse_version(expected.running);
+  if (!signed_version) return fail("the signature names " + signed_version.error());
+  if (!running || compare(*signed_version, *running) <= 0)
+    return fail("version " + std::string(*version) + " is not newer than " + std::string(expected.running));
+  return {};
+}
+
 Result<void> install(const std::filesystem::path& target, const PublicKey& key, std::string_view signature,
-                     const std::function<Result<void>(int fd)>& download) {
+                     const Expected& expected, const std::function<Result<void>(int fd)>& download) {
   const std::string folder_name = target.parent_path().string();
   auto folder = os::open_at(AT_FDCWD, folder_name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (!folder) return fail("cannot open the program's folder " + folder_name + ": " + folder.error());
@@ -250,7 +280,9 @@ Result<void> install(const std::filesystem::path& target, const PublicKey& key, 
       if (n <= 0) return fail("cannot read the update back: " + os::err(n < 0 ? errno : EIO));
       at += static_cast<std::size_t>(n);
     }
-    if (auto verified = verify(key, signature, bytes); !verified) return fail(verified.error());
+    auto verified = verify(key, signature, bytes);
+    if (!verified) return fail(verified.error());
+    if (auto named = check_signed_release(*verified, expected); !named) return named;
     if (fchmod(file.get(), 0755) != 0) return fail("cannot make the update executable: " + os::err(errno));
     if (auto synced = os::sync(file.get()); !synced) return fail("cannot save the update: " + synced.error());
     if (renameat(folder->get(), name.c_str(), folder->get(), target.filename().c_str()) != 0)
@@ -261,6 +293,12 @@ Result<void> install(const std::filesystem::path& target, const PublicKey& key, 
   }();
   if (!name.empty()) unlinkat(folder->get(), name.c_str(), 0);
   return installed;
+}
+
+unsigned download_deadline_ms(std::uint64_t announced_bytes) {
+  constexpr std::uint64_t floor_ms = 30'000, ceiling_ms = 600'000, bytes_per_second = 64 * 1024;
+  if (announced_bytes == 0 || announced_bytes > ceiling_ms * bytes_per_second / 1000) return ceiling_ms;
+  return static_cast<unsigned>(std::max(floor_ms, (announced_bytes * 1000 + bytes_per_second - 1) / bytes_per_second));
 }
 
 Result<void> allowed_address(std::string_view address) {

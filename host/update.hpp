@@ -47,11 +47,28 @@ Result<PublicKey> parse_public_key(std::string_view setting);
 // the trusted comment's global signature. Answers the trusted comment.
 Result<std::string> verify(const PublicKey& key, std::string_view signature, std::string_view bytes);
 
+// What a package's signature must name: the manifest's version and this platform, and the
+// version running now, which the signed one must be newer than.
+struct Expected {
+  std::string_view version;
+  std::string_view platform;
+  std::string_view running;
+};
+// The trusted comment must hold `version:<v>` and `platform:<p>` as words of their own: the
+// global signature covers it, so a signed older build cannot be offered as a newer one.
+Result<void> check_signed_release(std::string_view trusted_comment, const Expected& expected);
+
 // Downloads through `download` into a new private file beside target, checks the signature
-// over exactly those bytes, and only then makes the file executable and moves it over target.
-// On any failure target is untouched and the new file is gone.
+// over exactly those bytes and that it names the expected release, and only then makes the
+// file executable and moves it over target. On any failure target is untouched and the new
+// file is gone.
 Result<void> install(const std::filesystem::path& target, const PublicKey& key, std::string_view signature,
-                     const std::function<Result<void>(int fd)>& download);
+                     const Expected& expected, const std::function<Result<void>(int fd)>& download);
+
+// How long downloading a package of this many announced bytes may take in all: at least
+// 64 KiB a second, never under half a minute nor over ten minutes; 0 bytes (no length
+// announced) gets the ten minutes.
+unsigned download_deadline_ms(std::uint64_t announced_bytes);
 
 // Only https, except plain http to a loopback host so a local server can stand in.
 Result<void> allowed_address(std::string_view address);

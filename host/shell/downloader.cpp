@@ -1,5 +1,8 @@
 #include "shell/downloader.hpp"
 
+#include <atomic>
+#include <memory>
+
 #include <libsoup/soup.h>
 
 #include "os.hpp"
@@ -12,41 +15,78 @@ namespace {
 constexpr int max_redirects = 5;
 constexpr gsize chunk = 64 * 1024;
 
-// Cancels the exchange when the time is up; the timer runs on the main loop, cancelling is
-// safe from any thread.
+// Cancels the exchange when the time is up or when stop is cancelled. The timer runs on the
+// main loop and its data outlives this object; cancelling is safe from any thread.
 struct Deadline {
   GCancellable* cancellable = g_cancellable_new();
+  std::shared_ptr<std::atomic<bool>> expired = std::make_shared<std::atomic<bool>>(false);
+  GCancellable* stop = nullptr;
+  gulong stop_handler = 0;
   GSource* source = nullptr;
+  const gint64 started = g_get_monotonic_time();
 
-  explicit Deadline(unsigned ms) {
+  Deadline(unsigned ms, GCancellable* stopped_by) {
+    run_to(ms);
+    if (!stopped_by) return;
+    stop = G_CANCELLABLE(g_object_ref(stopped_by));
+    stop_handler = g_cancellable_connect(
+        stop, G_CALLBACK(+[](GCancellable*, gpointer own) { g_cancellable_cancel(G_CANCELLABLE(own)); }),
+        g_object_ref(cancellable), g_object_unref);
+  }
+  ~Deadline() {
+    if (stop) {
+      g_cancellable_disconnect(stop, stop_handler);
+      g_object_unref(stop);
+    }
+    clear();
+    g_object_unref(cancellable);
+  }
+  // Ends the exchange ms after it started; 0 for never.
+  void run_to(unsigned ms) {
+    clear();
     if (ms == 0) return;
-    source = g_timeout_source_new(ms);
+    const gint64 spent = (g_get_monotonic_time() - started) / 1000;
+    source = g_timeout_source_new(spent < ms ? static_cast<guint>(ms - spent) : 1);
+    struct Fire {
+      GCancellable* cancellable;
+      std::shared_ptr<std::atomic<bool>> expired;
+    };
     g_source_set_callback(
         source,
         [](gpointer data) -> gboolean {
-          g_cancellable_cancel(static_cast<GCancellable*>(data));
+          auto* fire = static_cast<Fire*>(data);
+          fire->expired->store(true);
+          g_cancellable_cancel(fire->cancellable);
           return G_SOURCE_REMOVE;
         },
-        g_object_ref(cancellable), g_object_unref);
+        new Fire{G_CANCELLABLE(g_object_ref(cancellable)), expired},
+        [](gpointer data) {
+          auto* fire = static_cast<Fire*>(data);
+          g_object_unref(fire->cancellable);
+          delete fire;
+        });
     g_source_attach(source, nullptr);
   }
-  ~Deadline() {
-    if (source) {
-      g_source_destroy(source);
-      g_source_unref(source);
-    }
-    g_object_unref(cancellable);
+  void clear() {
+    if (!source) return;
+    g_source_destroy(source);
+    g_source_unref(source);
+    source = nullptr;
   }
-  bool passed() const { return g_cancellable_is_cancelled(cancellable); }
+  bool passed() const { return expired->load(); }
+  bool stopped() const { return stop && g_cancellable_is_cancelled(stop); }
 };
 
-std::string problem(const std::string& address, GError* error, const Deadline& deadline, unsigned ms) {
-  if (deadline.passed()) return "the update service did not answer within " + std::to_string(ms) + " ms";
+std::string problem(const std::string& address, GError* error, const Deadline& deadline, const Fetch& options) {
+  if (deadline.stopped()) return std::string(cancelled);
+  if (deadline.passed() && options.sized) return std::string(too_slow);
+  if (deadline.passed())
+    return "the update service did not answer within " + std::to_string(options.timeout_ms) + " ms";
   return "cannot reach " + address + ": " + (error ? error->message : "unknown error");
 }
 
 // Sends a GET and answers the body stream of the final response after checked redirects.
-Result<GInputStream*> open(SoupSession* session, std::string address, const Deadline& deadline, unsigned ms,
+Result<GInputStream*> open(SoupSession* session, std::string address, const Deadline& deadline, const Fetch& options,
                            goffset* length) {
   for (int hop = 0;; ++hop) {
     if (auto allowed = update::allowed_address(address); !allowed) return fail(allowed.error());
@@ -55,7 +95,7 @@ Result<GInputStream*> open(SoupSession* session, std::string address, const Dead
     soup_message_add_flags(message, SOUP_MESSAGE_NO_REDIRECT);
     g_autoptr(GError) error = nullptr;
     GInputStream* body = soup_session_send(session, message, deadline.cancellable, &error);
-    if (!body) return fail(problem(address, error, deadline, ms));
+    if (!body) return fail(problem(address, error, deadline, options));
     const guint status = soup_message_get_status(message);
     if (SOUP_STATUS_IS_REDIRECTION(status)) {
       g_object_unref(body);
@@ -85,11 +125,13 @@ SoupSession* new_session() {
 template <class Take>
 Result<void> drain(const std::string& address, const Fetch& options, Take take) {
   g_autoptr(SoupSession) session = new_session();
-  Deadline deadline(options.timeout_ms);
+  // Until the length is announced, a sized exchange has the least time any package gets.
+  Deadline deadline(options.sized ? update::download_deadline_ms(1) : options.timeout_ms, options.stop);
   goffset length = 0;
-  auto opened = open(session, address, deadline, options.timeout_ms, &length);
+  auto opened = open(session, address, deadline, options, &length);
   if (!opened) return fail(opened.error());
   g_autoptr(GInputStream) body = *opened;
+  if (options.sized) deadline.run_to(update::download_deadline_ms(length > 0 ? static_cast<std::uint64_t>(length) : 0));
   if (length > 0 && static_cast<std::uint64_t>(length) > options.limit)
     return fail(address + " is larger than the " + std::to_string(options.limit) + " bytes allowed");
   std::string buffer(chunk, '\0');
@@ -97,7 +139,7 @@ Result<void> drain(const std::string& address, const Fetch& options, Take take) 
   for (;;) {
     g_autoptr(GError) error = nullptr;
     const gssize read = g_input_stream_read(body, buffer.data(), chunk, deadline.cancellable, &error);
-    if (read < 0) return fail(problem(address, error, deadline, options.timeout_ms));
+    if (read < 0) return fail(problem(address, error, deadline, options));
     if (read == 0) break;
     received += static_cast<std::uint64_t>(read);
     if (received > options.limit)

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include <gio/gio.h>
+
 #include "result.hpp"
 
 namespace shell {
@@ -12,7 +14,14 @@ namespace shell {
 struct Fetch {
   unsigned timeout_ms = 0;  // the whole exchange; 0 for none
   std::uint64_t limit = 0;  // the most bytes accepted
+  // The whole exchange's time follows the announced length instead (update::download_deadline_ms),
+  // and running out of it reads "the update download was too slow".
+  bool sized = false;
+  GCancellable* stop = nullptr;  // cancelled from elsewhere: "the update download was cancelled"
 };
+
+inline constexpr std::string_view too_slow = "the update download was too slow";
+inline constexpr std::string_view cancelled = "the update download was cancelled";
 
 Result<std::string> fetch_text(const std::string& address, const Fetch& options);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 // The page's half of the bridge, run at the start of every document of the app's own origin.
 
 namespace shell {
@@ -7,14 +8,22 @@ namespace shell {
 // spells it too.
 inline constexpr const char* split_mime = "application/vnd.lumeth.split";
 
+// What stands for the bridge's key in the script below; the window puts a random one in its place
+// at start (window.cpp says why).
+inline constexpr std::string_view bridge_key_slot = "@BRIDGE_KEY@";
+
 // Marks the page as inside the desktop host. A large answer's reply is the ipc: address of its
 // JSON text (reply.hpp); postMessage fetches it here, so that it resolves with the text either
 // way, or with the value itself for a listing in the split form. On the prototype: the
-// handler's own object may be collected and made anew between calls.
+// handler's own object may be collected and made anew between calls. Every message carries the
+// key, which lives only in this closure; Reflect.apply is taken before any page script runs, so
+// a page that replaces Function.prototype.call never sees the key.
 inline constexpr const char* page_bridge_script = R"js(window.desktopHost = true;
 (() => {
   const handler = Object.getPrototypeOf(window.webkit.messageHandlers.ipc);
   const post = handler.postMessage;
+  const apply = Reflect.apply;
+  const key = "@BRIDGE_KEY@";
   const get = window.fetch.bind(window);
   // Each file's text is decoded alone from its bytes, and the object is made here: the page
   // holds no copy of the whole journal beside the texts.
@@ -49,8 +58,7 @@ inline constexpr const char* page_bridge_script = R"js(window.desktopHost = true
     }
   };
   handler.postMessage = function (message) {
-    return post
-      .call(this, message)
+    return apply(post, this, [{ cmd: message?.cmd, args: message?.args, key }])
       .then((reply) => (typeof reply === "string" && reply.startsWith("ipc:") ? fetched(reply) : reply));
   };
 })();

@@ -14,7 +14,9 @@
 #include "shell/page_bridge.hpp"
 #include "shell/reply.hpp"
 #include "shell/resources.hpp"
+#include "shell/updater.hpp"
 #include "split_listing.hpp"
+#include "uuid.hpp"
 
 namespace shell {
 
@@ -33,6 +35,7 @@ struct Shell {
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   CommandHandler handler;
+  std::string bridge_key;  // random per start; only the top frame's page half holds it
 };
 
 Shell shell_state;
@@ -87,19 +90,24 @@ void on_load(WebKitWebView*, WebKitLoadEvent event, gpointer) {
   if (event == WEBKIT_LOAD_STARTED) drop_answers();
 }
 
-// The bridge answers only the app's own page: other origins never get this far because
-// navigation to them is refused, and frames are forbidden by the security policy.
+// The bridge answers only the main frame of the app's own document. WebKitGTK 4.1 tells the
+// handler neither the frame nor the world a message came from, and the message handler is
+// reachable from every frame, an about:blank one made by page script too. So the page half of
+// the bridge is injected into the top frame alone (WEBKIT_USER_CONTENT_INJECT_TOP_FRAME) and
+// puts a random key, made at start, into every message; a message without it is from some
+// other frame (or from a page that bypassed the page half) and gets no answer: the reply is
+// left alone, and WebKit settles it with undefined, which carries nothing. Other origins never
+// get this far because navigation to them is refused, and frames are forbidden by the
+// security policy.
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
-  if (!own_origin(webkit_web_view_get_uri(shell_state.view))) {
-    webkit_script_message_reply_return_error_message(reply, "the bridge answers only the app's own page");
-    return TRUE;
-  }
+  if (!own_origin(webkit_web_view_get_uri(shell_state.view))) return TRUE;
   nlohmann::ordered_json message;
   if (jsc_value_is_object(value)) {
     g_autofree char* text = jsc_value_to_json(value, 0);
     message = nlohmann::ordered_json::parse(text ? text : "null", nullptr, false);
   }
-  if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
+  if (!message.is_object() || !message.contains("key") || message["key"] != shell_state.bridge_key) return TRUE;
+  if (!message.contains("cmd") || !message["cmd"].is_string()) {
     webkit_script_message_reply_return_error_message(reply, "invalid message: expected {cmd, args}");
     return TRUE;
   }
@@ -182,8 +190,13 @@ WebKitWebContext* make_context(const WindowOptions& options) {
 WebKitUserContentManager* make_bridge() {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const char* const allow[] = {"lumeth://app/*", nullptr};
+  // Where updates come from is known before the page's first script runs.
+  std::string script =
+      "window.desktopUpdates = " + nlohmann::ordered_json(update_source()).dump() + ";\n" + page_bridge_script;
+  shell_state.bridge_key = uuid_lower(random_uuid());
+  script.replace(script.find(bridge_key_slot), bridge_key_slot.size(), shell_state.bridge_key);
   g_autoptr(WebKitUserScript) page_half =
-      webkit_user_script_new(page_bridge_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(content, page_half);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "ipc", nullptr);

@@ -49,11 +49,15 @@ TEST(CommandLine, ParsesOptionsAndTheFolder) {
   }
 }
 
-TEST(CommandLine, HelpListsEveryOptionAndVersionNamesTheBuild) {
+TEST(CommandLine, HelpListsTheOptionsAndVersionNamesTheBuildAndHowItIsUpdated) {
   const std::string help = cli::help_text();
-  for (const char* option : {"FOLDER", "--help", "-h", "--version", "--automation", "--"})
+  for (const char* option : {"FOLDER", "--help", "-h", "--version", "--"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
-  EXPECT_EQ(cli::version_text(), "Lumeth Day " + std::string(config::version) + "\n");
+  EXPECT_EQ(help.find("--automation"), std::string::npos) << "an option for the tests alone";
+  const std::string updates = !config::self_update            ? "by the system's package manager"
+                              : config::update_server.empty() ? "turned off in this build"
+                                                              : "from the update server";
+  EXPECT_EQ(cli::version_text(), "Lumeth Day " + std::string(config::version) + "\nUpdates: " + updates + "\n");
 }
 
 }  // namespace

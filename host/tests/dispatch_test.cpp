@@ -68,6 +68,10 @@ TEST_F(Dispatch, BadArgumentsAreRefusedBeforeTheCommandRuns) {
       {"link", {{"index", -1}}, "index"},
       {"link", {{"index", 1.5}}, "index"},
       {"link", json::array(), "index"},
+      {"cancel", json::object(), "rid"},
+      {"cancel", {{"rid", "7"}}, "rid"},
+      {"cancel", {{"rid", -7}}, "rid"},
+      {"cancel", {{"rid", 7.5}}, "rid"},
   };
   for (const auto& c : cases) {
     auto answer = call(c.name, c.args);
@@ -93,6 +97,7 @@ TEST_F(Dispatch, DiskAndDialogCommandsRunOnWorkers) {
       {"history", {{"token", "t"}, {"id", "x"}}},
       {"show", {{"token", "t"}, {"attachments", false}}},
       {"link", {{"index", 9}}},
+      {"cancel", {{"rid", 9}}},
   };
   for (const auto& [name, args] : worker) ASSERT_TRUE(call(name, args)) << name;
   EXPECT_EQ(blocking, 7);
@@ -104,6 +109,18 @@ TEST_F(Dispatch, DiskAndDialogCommandsRunOnWorkers) {
   EXPECT_EQ(call("link", {{"index", 9}})->error(), "link");
   EXPECT_EQ(call("load", {{"token", "t"}})->error(), "closed") << "load ignores a missing paths";
   EXPECT_EQ(call("load", {{"token", "t"}, {"since", nullptr}})->error(), "closed") << "since may be left out";
+}
+
+TEST_F(Dispatch, CancelStopsTheDownloadItNamesAndSaysWhetherOneWasUnderWay) {
+  std::vector<std::uint64_t> asked;
+  app.stop_download = [&](std::uint64_t rid) {
+    asked.push_back(rid);
+    return rid == 3;
+  };
+  EXPECT_EQ(**call("cancel", {{"rid", 3}}), "true");
+  EXPECT_EQ(**call("cancel", {{"rid", 4}}), "false");
+  EXPECT_EQ(asked, (std::vector<std::uint64_t>{3, 4}));
+  EXPECT_EQ(blocking, 0) << "answered at once, never queued behind a worker";
 }
 
 TEST_F(Dispatch, WorkerAnswersReachThePageInAsciiWhenMostlyAscii) {

@@ -25,6 +25,10 @@ std::string b64(std::string_view bytes) {
   return out;
 }
 
+// The release the install tests offer, as its signature names it.
+constexpr std::string_view good_comment = "timestamp:1\tversion:2.0.0 platform:linux-test";
+const update::Expected offered{"2.0.0", "linux-test", "1.9.0"};
+
 // A minisign key pair made in the test, signing the way the minisign tool does.
 struct Signer {
   unsigned char pk[crypto_sign_PUBLICKEYBYTES];
@@ -47,7 +51,7 @@ struct Signer {
         "untrusted comment: minisign public key\n" + b64("Ed" + id + std::string((char*)pk, 32)) + "\n";
     return b64(file);
   }
-  std::string signature(std::string_view bytes, bool prehashed, std::string_view comment = "timestamp:1") const {
+  std::string signature(std::string_view bytes, bool prehashed, std::string_view comment = good_comment) const {
     std::string message(bytes);
     if (prehashed) {
       unsigned char hash[crypto_generichash_BYTES_MAX];
@@ -139,6 +143,45 @@ TEST(UpdateSignature, PublicKeySettingMustBeAMinisignKeyFile) {
     EXPECT_FALSE(update::parse_public_key(bad)) << bad;
 }
 
+TEST(UpdateSignature, TheTrustedCommentMustNameANewerReleaseForThisPlatform) {
+  struct Case {
+    const char* what;
+    const char* comment;
+    const char* running;
+    const char* error;  // empty: accepted
+  } cases[] = {
+      {"minisign's default comment", "timestamp:1800000000\tfile:lumeth-day", "1.9.0",
+       "the signature names no version"},
+      {"an empty comment", "", "1.9.0", "the signature names no version"},
+      {"a version only inside another word", "file:version:2.0.0 platform:linux-test", "1.9.0",
+       "the signature names no version"},
+      {"another version", "version:1.8.0 platform:linux-test", "1.9.0",
+       "the signature is for version 1.8.0, not 2.0.0"},
+      {"a longer version", "version:2.0.0-rc.1 platform:linux-test", "1.9.0",
+       "the signature is for version 2.0.0-rc.1, not 2.0.0"},
+      {"two versions", "version:2.0.0 version:1.8.0 platform:linux-test", "1.9.0",
+       "the signature names more than one version"},
+      {"no platform", "version:2.0.0", "1.9.0", "the signature names no platform"},
+      {"another platform", "version:2.0.0 platform:linux-aarch64", "1.9.0",
+       "the signature is for platform linux-aarch64"},
+      {"not newer than the running one", "version:2.0.0 platform:linux-test", "2.0.0",
+       "version 2.0.0 is not newer than 2.0.0"},
+      {"older than the running one", "version:2.0.0 platform:linux-test", "2.1.0",
+       "version 2.0.0 is not newer than 2.1.0"},
+      {"good, words split by tabs", "timestamp:1\tversion:2.0.0\tplatform:linux-test", "1.9.0", ""},
+      {"good, in another order", "platform:linux-test version:2.0.0 file:lumeth-day", "2.0.0-rc.2", ""},
+  };
+  for (const auto& c : cases) {
+    auto checked = update::check_signed_release(c.comment, {"2.0.0", "linux-test", c.running});
+    if (*c.error == '\0') {
+      EXPECT_TRUE(checked) << c.what << ": " << checked.error();
+    } else {
+      ASSERT_FALSE(checked) << c.what;
+      EXPECT_EQ(checked.error(), c.error) << c.what;
+    }
+  }
+}
+
 // The running program's folder: the old executable, nothing else.
 struct ProgramFolder : TempFolder {
   std::filesystem::path program = root / "lumeth-day";
@@ -156,7 +199,7 @@ TEST(UpdateInstall, AVerifiedPackageReplacesTheProgramAsAnExecutable) {
   auto key = update::parse_public_key(signer.setting());
   ASSERT_TRUE(key);
   struct stat during {};
-  auto installed = update::install(folder.program, *key, signer.signature(package, true), [&](int fd) {
+  auto installed = update::install(folder.program, *key, signer.signature(package, true), offered, [&](int fd) {
     fstat(fd, &during);
     return os::write_all(fd, package);
   });
@@ -190,6 +233,8 @@ TEST(UpdateInstall, AnyFailureLeavesTheProgramAsItWasAndNoFileBehind) {
          return other.signature(package, true);
        }(),
        [&](int fd) { return os::write_all(fd, package); }, "another key"},
+      {"an older build's signature offered as 2.0.0", signer.signature(package, true, "timestamp:1\tversion:1.8.0"),
+       [&](int fd) { return os::write_all(fd, package); }, "the signature is for version 1.8.0, not 2.0.0"},
       {"a download that breaks off (a full disk, a lost connection)", signer.signature(package, true),
        [&](int fd) -> Result<void> {
          (void)os::write_all(fd, package.substr(0, 7));
@@ -199,7 +244,7 @@ TEST(UpdateInstall, AnyFailureLeavesTheProgramAsItWasAndNoFileBehind) {
   };
   for (const auto& c : cases) {
     ProgramFolder folder;
-    auto installed = update::install(folder.program, *key, c.signature, c.download);
+    auto installed = update::install(folder.program, *key, c.signature, offered, c.download);
     ASSERT_FALSE(installed) << c.what;
     EXPECT_NE(installed.error().find(c.error), std::string::npos) << c.what << ": " << installed.error();
     EXPECT_EQ(folder.get("lumeth-day"), "old program") << c.what;
@@ -222,7 +267,7 @@ TEST(UpdateInstall, AFolderTheUserCannotWriteToAsksForThePackageManager) {
   const std::string error = in_child([&] {
     if (root && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
       return std::string("setuid failed");
-    auto installed = update::install(folder.program, *key, signer.signature(package, true), [&](int fd) {
+    auto installed = update::install(folder.program, *key, signer.signature(package, true), offered, [&](int fd) {
       downloaded = true;
       return os::write_all(fd, package);
     });
@@ -246,7 +291,7 @@ TEST(UpdateInstall, AFullDiskLeavesTheProgramAsItWas) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit small{4096, 4096};
     if (setrlimit(RLIMIT_FSIZE, &small) != 0) return std::string("setrlimit failed");
-    auto installed = update::install(folder.program, *key, signer.signature(large, true),
+    auto installed = update::install(folder.program, *key, signer.signature(large, true), offered,
                                      [&](int fd) { return os::write_all(fd, large); });
     return installed ? std::string("installed") : installed.error();
   });
@@ -313,6 +358,24 @@ TEST(UpdateManifest, RefusesWhatItCannotTrustOrUse) {
     ASSERT_FALSE(result) << c.what;
     EXPECT_NE(result.error().find(c.error), std::string::npos) << c.what << ": " << result.error();
   }
+}
+
+TEST(UpdateDownload, TheDeadlineGrowsWithTheAnnouncedSizeBetweenAFloorAndTenMinutes) {
+  constexpr std::uint64_t KiB = 1024, MiB = 1024 * KiB;
+  const std::pair<std::uint64_t, unsigned> cases[] = {
+      {1, 30'000},                    // a tiny file still gets the floor
+      {64 * KiB, 30'000},             // a second at 64 KiB/s
+      {30 * 64 * KiB, 30'000},        // exactly the floor
+      {30 * 64 * KiB + 1, 30'001},    // one byte more: the rate takes over, rounded up
+      {40 * MiB, 600'000},            // would take 640 s at the rate: the ceiling
+      {20 * MiB, 320'000},            // a typical package: 20 MiB at 64 KiB/s
+      {600 * 64 * KiB, 600'000},      // exactly the ceiling
+      {600 * 64 * KiB + 1, 600'000},  // past it
+      {512 * MiB, 600'000},           // the largest package accepted
+      {~std::uint64_t{0}, 600'000},   // no overflow
+      {0, 600'000},                   // no length announced
+  };
+  for (const auto& [bytes, ms] : cases) EXPECT_EQ(update::download_deadline_ms(bytes), ms) << bytes << " bytes";
 }
 
 TEST(UpdateAddress, HttpsOrLoopbackOnly) {

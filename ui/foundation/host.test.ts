@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { File } from "./entries";
-import { inDesktopHost, listen, load, write, type Host } from "./host";
+import { inDesktopHost, listen, load, updateSource, write, type Host } from "./host";
 
 function fakeWindow(postMessage: (message: unknown) => Promise<unknown>, desktopHost?: unknown) {
   return Object.assign(new EventTarget(), { webkit: { messageHandlers: { ipc: { postMessage } } }, desktopHost });
@@ -17,6 +17,24 @@ describe("the web view host", () => {
     vi.stubGlobal("window", fakeWindow(postMessage));
     await expect(load("t", 0)).resolves.toEqual([{ path: "Дни/a.md", text: "x", hash: null }]);
     expect(postMessage).toHaveBeenCalledWith({ cmd: "load", args: { token: "t", paths: [], since: 0 } });
+  });
+
+  it.each<[unknown, string]>([
+    ["server", "server"],
+    ["package", "package"],
+    ["off", "off"],
+    [undefined, "off"],
+    ["SERVER", "off"],
+    [true, "off"],
+  ])("reads where updates come from, set by the host as %j, as %s", (given, source) => {
+    vi.stubGlobal(
+      "window",
+      Object.assign(
+        fakeWindow(async () => null, true),
+        { desktopUpdates: given },
+      ),
+    );
+    expect(updateSource()).toBe(source);
   });
 
   it("rejects an answer that is not JSON text instead of leaving it unsettled", async () => {

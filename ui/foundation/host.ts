@@ -7,8 +7,16 @@ declare global {
   interface Window {
     webkit?: { messageHandlers: { ipc: { postMessage(message: unknown): Promise<unknown> } } };
     desktopHost?: boolean;
+    /** Set by the host before the page runs: where this program's updates come from. */
+    desktopUpdates?: string;
   }
 }
+
+/**
+ * "server": the program checks for and installs its own updates; "package": the system's
+ * package manager updates it; "off": this build has no update server.
+ */
+export type UpdateSource = "server" | "package" | "off";
 
 export interface Host {
   /**
@@ -19,6 +27,8 @@ export interface Host {
   /** Calls the handler with each event's payload; returns the function that stops it. */
   listen(name: string, handler: (payload: unknown) => void): () => void;
   inDesktopHost(): boolean;
+  /** Where updates come from; a host without it has no updates of its own ("off"). */
+  updateSource?(): UpdateSource;
 }
 
 /** "back" opens again the journal that was open before the last opening. */
@@ -84,6 +94,10 @@ const webViewHost: Host = {
   },
   inDesktopHost() {
     return typeof window !== "undefined" && window.desktopHost === true;
+  },
+  updateSource() {
+    const source = typeof window === "undefined" ? undefined : window.desktopUpdates;
+    return source === "server" || source === "package" ? source : "off";
   },
 };
 
@@ -173,9 +187,18 @@ export function checkUpdate(timeout: number): Promise<FoundUpdate | null> {
   return invoke("plugin:updater|check", { timeout });
 }
 
-/** Downloads, verifies and installs a found update; progress goes out as events named `onEvent`. */
+/**
+ * Downloads, verifies and installs a found update; progress goes out as events named `onEvent`:
+ * `Started`, `Progress` (bytes received and announced, 0 when unknown), `Downloaded` (verifying
+ * and replacing follow), `Finished`.
+ */
 export function downloadAndInstall(rid: number, onEvent: string): Promise<null> {
   return invoke("plugin:updater|download_and_install", { rid, onEvent });
+}
+
+/** Stops the download of the update with this handle; answers whether one was under way. */
+export function cancelDownload(rid: number): Promise<boolean> {
+  return invoke("cancel", { rid });
 }
 
 /** Starts the installed program in this one's place; answers only if it cannot. */
@@ -189,4 +212,8 @@ export function listen(name: string, handler: (payload: unknown) => void): () =>
 
 export function inDesktopHost(): boolean {
   return host.inDesktopHost();
+}
+
+export function updateSource(): UpdateSource {
+  return host.updateSource?.() ?? "off";
 }

@@ -17,6 +17,12 @@ describe("what the user reads of a host error", () => {
     ["the word elsewhere than at the start", "write: conflict Дела/a.md", { text: "write: conflict Дела/a.md" }],
     ["another letter case", "Conflict Дела/a.md", { text: "Conflict Дела/a.md" }],
     ["a guard refusal", "changed", { text: "changed" }],
+    [
+      "an update download past its deadline",
+      "the update download was too slow",
+      { source: "Загрузка обновления прервана: слишком медленно" },
+    ],
+    ["a cut-off download, as it came", "the download from x ended early", { text: "the download from x ended early" }],
   ])("%s", (_name, error, message) => {
     expect(hostErrorMessage(error)).toEqual(message);
   });

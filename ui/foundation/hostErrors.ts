@@ -5,8 +5,12 @@ import type { Message } from "./message";
 
 const conflictMessage = "Файл изменён или перемещён вне Lumeth Day. Оригинал не перезаписан.";
 
-/** A write conflict reads as our own message; anything else as the host, or the throw, put it. */
+const tooSlowMessage = "Загрузка обновления прервана: слишком медленно";
+
+/** A write conflict and a download past its deadline read as our own messages; anything else as the host, or the throw, put it. */
 export function hostErrorMessage(error: unknown): Message {
   const text = errorText(error);
-  return text.startsWith("conflict") ? { source: conflictMessage } : { text };
+  if (text.startsWith("conflict")) return { source: conflictMessage };
+  if (text === "the update download was too slow") return { source: tooSlowMessage };
+  return { text };
 }

@@ -587,6 +587,12 @@ export const translations: Readonly<Record<string, string>> = {
   "Установлена последняя версия": "You’re up to date",
   "Сервис обновлений пока недоступен": "Update service unavailable",
   "Установить и перезапустить": "Install and restart",
+  "Загрузка обновления": "Update download",
+  "Обновления приходят через менеджер пакетов.": "Updates come through your package manager.",
+  "В этой сборке обновления отключены.": "Updates are turned off in this build.",
+  "{percent} % · {received} из {total} МБ": "{percent}% · {received} of {total} MB",
+  "{received} МБ": "{received} MB",
+  "Загрузка обновления прервана: слишком медленно": "Update download stopped: too slow",
 
   // Welcome screen.
   "На что вам хочется\nоставить время сегодня?": "What would you like\nto make time for today?",

@@ -1,19 +1,24 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { Host } from "../foundation/host";
+import type { Host, UpdateSource } from "../foundation/host";
 
 // A desktop host that answers the update commands from a script; every call is recorded.
 async function setUp() {
   vi.resetModules();
   const calls: { cmd: string; args: Record<string, unknown> }[] = [];
   const answers: Record<string, (args: Record<string, unknown>) => Promise<unknown>> = {};
-  const state = { desktop: true };
+  const state = { desktop: true, source: "server" as UpdateSource };
+  const listeners = new Map<string, (payload: unknown) => void>();
   const host: Host = {
     invoke(cmd, args) {
       calls.push({ cmd, args });
       return answers[cmd]?.(args) ?? Promise.reject("unknown command");
     },
-    listen: () => () => {},
+    listen(name, handler) {
+      listeners.set(name, handler);
+      return () => listeners.delete(name);
+    },
     inDesktopHost: () => state.desktop,
+    updateSource: () => state.source,
   };
   (await import("../foundation/host")).setHost(host);
   const modules = {
@@ -25,7 +30,8 @@ async function setUp() {
   };
   modules.prefs.lang = "ru";
   const checks = () => calls.filter((call) => call.cmd === "plugin:updater|check");
-  return { ...modules, calls, answers, state, checks };
+  const emit = (name: string, payload: unknown) => listeners.get(name)?.(payload);
+  return { ...modules, calls, answers, state, checks, emit, listeners };
 }
 
 const release = (version: string, rid = 1) => ({ rid, version, body: "", currentVersion: "1.9.0", date: "" });
@@ -103,6 +109,23 @@ describe("a check", () => {
   });
 });
 
+describe("a build that does not update itself", () => {
+  it.each<UpdateSource>(["package", "off"])(
+    "(%s) never asks the host, at start, on the timer or on demand",
+    async (source) => {
+      const s = await setUp();
+      s.state.source = source;
+      s.answers["plugin:updater|check"] = () => Promise.resolve(release("2.0.0"));
+      s.prefs.updates = true;
+      const stop = s.startChecks();
+      vi.advanceTimersByTime(s.checkEveryMs * 2);
+      await s.checkForUpdate(true);
+      stop();
+      expect([s.calls, s.view.sheet, s.view.notice, s.updates.pending]).toEqual([[], "", null, null]);
+    },
+  );
+});
+
 describe("the checks that run by themselves", () => {
   it("run at start and every six hours while `updates` is on, reading it at each tick", async () => {
     const s = await setUp();
@@ -134,7 +157,7 @@ describe("the checks that run by themselves", () => {
 });
 
 describe("installing", () => {
-  it("installs the shown update under busy, then restarts", async () => {
+  it("downloads with the program free, holds it busy from the download's end, then restarts", async () => {
     const s = await setUp();
     let finish!: (value: null) => void;
     s.answers["plugin:updater|check"] = () => Promise.resolve(release("2.0.0", 7));
@@ -143,7 +166,17 @@ describe("installing", () => {
     await s.checkForUpdate(false);
     const installing = s.installUpdate();
     await vi.waitFor(() => expect(finish).toBeTypeOf("function"));
-    expect(s.session.busy).toBe(true);
+    const seen: [boolean, unknown][] = [[s.session.busy, s.updates.progress]];
+    s.emit("update-progress", { event: "Started" });
+    s.emit("update-progress", { event: "Progress", received: 3 * 1048576, total: 12 * 1048576 });
+    seen.push([s.session.busy, s.updates.progress]);
+    s.emit("update-progress", { event: "Downloaded" });
+    seen.push([s.session.busy, s.updates.progress]);
+    expect(seen).toEqual([
+      [false, { received: 0, total: 0 }],
+      [false, { received: 3 * 1048576, total: 12 * 1048576 }],
+      [true, { received: 3 * 1048576, total: 12 * 1048576 }],
+    ]);
     finish(null);
     await vi.waitFor(() => expect(s.calls.at(-1)?.cmd).toBe("plugin:process|restart"));
     expect(s.calls.find((call) => call.cmd === "plugin:updater|download_and_install")?.args).toEqual({
@@ -151,6 +184,59 @@ describe("installing", () => {
       onEvent: "update-progress",
     });
     void installing;
+  });
+
+  it("cancelling stops the download by its handle, shows no error and frees the sheet; not once installing", async () => {
+    for (const [downloaded, cancels] of [
+      [false, true],
+      [true, false],
+    ] as const) {
+      const s = await setUp();
+      let refuse!: (error: string) => void;
+      s.answers["plugin:updater|check"] = () => Promise.resolve(release("2.0.0", 4));
+      s.answers["plugin:updater|download_and_install"] = () => new Promise((_, reject) => (refuse = reject));
+      s.answers["cancel"] = () => Promise.resolve(true);
+      await s.checkForUpdate(false);
+      const installing = s.installUpdate();
+      await vi.waitFor(() => expect(refuse).toBeTypeOf("function"));
+      if (downloaded) s.emit("update-progress", { event: "Downloaded" });
+      s.cancelUpdate();
+      const asked = s.calls.filter((call) => call.cmd === "cancel").map((call) => call.args);
+      expect(asked).toEqual(cancels ? [{ rid: 4 }] : []);
+      refuse(cancels ? "the update download was cancelled" : "cannot replace the program: Read-only file system");
+      await installing;
+      expect(s.view.error === null).toBe(cancels);
+      expect([s.updates.installing, s.updates.progress, s.session.busy, s.listeners.size]).toEqual([
+        false,
+        null,
+        false,
+        0,
+      ]);
+    }
+  });
+
+  it("a download past its deadline reads as our own words", async () => {
+    const s = await setUp();
+    s.answers["plugin:updater|check"] = () => Promise.resolve(release("2.0.0"));
+    s.answers["plugin:updater|download_and_install"] = () => Promise.reject("the update download was too slow");
+    await s.checkForUpdate(false);
+    await s.installUpdate();
+    expect(s.shown(s.view.error)).toBe("Загрузка обновления прервана: слишком медленно");
+    s.prefs.lang = "en";
+    expect(s.shown(s.view.error)).toBe("Update download stopped: too slow");
+  });
+
+  it.each([
+    ["ru", 0, 12 * 1048576, "0 % · 0,0 из 12,0 МБ"],
+    ["ru", 1536 * 1024, 3 * 1048576, "50 % · 1,5 из 3,0 МБ"],
+    ["en", 3 * 1048576 - 1, 3 * 1048576, "99% · 3.0 of 3.0 MB"],
+    ["en", 3 * 1048576, 3 * 1048576, "100% · 3.0 of 3.0 MB"],
+    ["ru", 5 * 1048576, 0, "5,0 МБ"],
+    ["en", 5 * 1048576, 0, "5.0 MB"],
+  ] as const)("progress in %s: %d of %d bytes reads %s", async (lang, received, total, text) => {
+    const s = await setUp();
+    s.prefs.lang = lang;
+    expect(s.shown(s.progressText({ received, total }, lang))).toBe(text);
   });
 
   it.each([
