@@ -104,7 +104,7 @@ Answer with(Result<Tuple> args, F&& body) {
   return std::apply(body, std::move(*args));
 }
 
-const std::array<Command, 10> commands = {{
+const std::array<Command, 11> commands = {{
     {"choose", true,
      [](Host& h, const json& a) {
        Args in{"choose", a};
@@ -168,6 +168,12 @@ const std::array<Command, 10> commands = {{
      [](Host& h, const json& a) {
        Args in{"link", a};
        return with(all(in.unsigned_integer("index")), [&](std::uint64_t index) { return link(h, index); });
+     }},
+    // On the main thread, where the web view's context lives.
+    {"spell", false,
+     [](Host& h, const json& a) {
+       Args in{"spell", a};
+       return with(all(in.string("lang")), [&](const std::string& lang) { return spell(h, lang); });
      }},
 }};
 

@@ -19,6 +19,12 @@ struct Dispatch : ::testing::Test {
   ScriptedChooser chooser;
   host::Host app = quiet_host(chooser, place.root / "data");
   int blocking = 0;
+  // Each list of dictionaries spell handed to the web view.
+  std::vector<std::vector<std::string>> dictionaries;
+
+  void SetUp() override {
+    app.spell = [this](const std::vector<std::string>& languages) { dictionaries.push_back(languages); };
+  }
 
   // Runs the call; worker commands are counted and run inline.
   std::optional<Answer> call(const std::string& name, const json& args) {
@@ -35,7 +41,7 @@ struct Dispatch : ::testing::Test {
 };
 
 TEST_F(Dispatch, NamesThatAreNotOursAreLeftToTheShell) {
-  for (const char* name : {"save", "loads", "", "plugin:updater|check", "LOAD", "historyx"})
+  for (const char* name : {"save", "loads", "", "plugin:updater|check", "LOAD", "historyx", "spel", "spelling"})
     EXPECT_FALSE(call(name, json::object())) << name;
 }
 
@@ -68,6 +74,8 @@ TEST_F(Dispatch, BadArgumentsAreRefusedBeforeTheCommandRuns) {
       {"link", {{"index", -1}}, "index"},
       {"link", {{"index", 1.5}}, "index"},
       {"link", json::array(), "index"},
+      {"spell", json::object(), "lang"},
+      {"spell", {{"lang", {"ru"}}}, "lang"},
   };
   for (const auto& c : cases) {
     auto answer = call(c.name, c.args);
@@ -77,6 +85,7 @@ TEST_F(Dispatch, BadArgumentsAreRefusedBeforeTheCommandRuns) {
     EXPECT_EQ(answer->error().rfind(prefix, 0), 0u) << answer->error();
   }
   EXPECT_EQ(chooser.folders + chooser.files, 0) << "no command ran";
+  EXPECT_TRUE(dictionaries.empty()) << "spell ran";
 }
 
 TEST_F(Dispatch, DiskAndDialogCommandsRunOnWorkers) {
@@ -93,6 +102,7 @@ TEST_F(Dispatch, DiskAndDialogCommandsRunOnWorkers) {
       {"history", {{"token", "t"}, {"id", "x"}}},
       {"show", {{"token", "t"}, {"attachments", false}}},
       {"link", {{"index", 9}}},
+      {"spell", {{"lang", "en"}}},
   };
   for (const auto& [name, args] : worker) ASSERT_TRUE(call(name, args)) << name;
   EXPECT_EQ(blocking, 7);
@@ -104,6 +114,23 @@ TEST_F(Dispatch, DiskAndDialogCommandsRunOnWorkers) {
   EXPECT_EQ(call("link", {{"index", 9}})->error(), "link");
   EXPECT_EQ(call("load", {{"token", "t"}})->error(), "closed") << "load ignores a missing paths";
   EXPECT_EQ(call("load", {{"token", "t"}, {"since", nullptr}})->error(), "closed") << "since may be left out";
+}
+
+TEST_F(Dispatch, SpellingIsCheckedInTheInterfaceLanguageAndInEnglish) {
+  struct Case {
+    const char* lang;
+    std::vector<std::string> dictionaries;
+  };
+  for (const auto& c : std::vector<Case>{{"ru", {"ru_RU", "en_US"}}, {"en", {"en_US"}}}) {
+    dictionaries.clear();
+    auto answer = call("spell", {{"lang", c.lang}});
+    ASSERT_TRUE(answer && *answer) << c.lang;
+    EXPECT_EQ(**answer, "null");
+    EXPECT_EQ(dictionaries, std::vector<std::vector<std::string>>{c.dictionaries}) << c.lang;
+  }
+  dictionaries.clear();
+  for (const char* lang : {"de", "", "RU", "ru_RU"}) EXPECT_EQ(call("spell", {{"lang", lang}})->error(), "lang") << lang;
+  EXPECT_TRUE(dictionaries.empty()) << "a language we have no interface in changes nothing";
 }
 
 TEST_F(Dispatch, WorkerAnswersReachThePageInAsciiWhenMostlyAscii) {
