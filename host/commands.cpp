@@ -278,11 +278,11 @@ Answer link(Host& host, std::uint64_t index) {
   return null_text;
 }
 
-Answer spell(Host& host, const std::string& lang) {
+Answer spell(Host& host, const std::string& lang, bool on) {
   if (lang == "ru")
-    host.spell({"ru_RU", "en_US"});
+    host.spell(on, {"ru_RU", "en_US"});
   else if (lang == "en")
-    host.spell({"en_US"});
+    host.spell(on, {"en_US"});
   else
     return fail("lang");
   return null_text;

@@ -36,10 +36,10 @@ class Requested {
 struct Host {
   JournalState journal;
   shell::Chooser& chooser;
-  fs::path data_dir;                                                       // holds journal.json
-  std::function<void(const std::string& name, const json& payload)> emit;  // to the page, any thread
-  std::function<Result<void>(const std::string& target)> open;             // the desktop opener
-  std::function<void(const std::vector<std::string>& languages)> spell;    // the web view's dictionaries
+  fs::path data_dir;                                                              // holds journal.json
+  std::function<void(const std::string& name, const json& payload)> emit;         // to the page, any thread
+  std::function<Result<void>(const std::string& target)> open;                    // the desktop opener
+  std::function<void(bool on, const std::vector<std::string>& languages)> spell;  // the spell checker
   Requested requested{};
 };
 
@@ -56,7 +56,7 @@ Answer settle(Host& host, const std::string& token, const std::string& path, con
 Answer pick(Host& host, const std::string& token, bool note);
 Answer show(Host& host, const std::string& token, bool attachments);
 Answer link(Host& host, std::uint64_t index);
-// Checks spelling in the interface language ("ru" or "en") and in English.
-Answer spell(Host& host, const std::string& lang);
+// Checks spelling in the interface language ("ru" or "en") and in English, or checks none.
+Answer spell(Host& host, const std::string& lang, bool on);
 
 }  // namespace host

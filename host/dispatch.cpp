@@ -173,7 +173,8 @@ const std::array<Command, 11> commands = {{
     {"spell", false,
      [](Host& h, const json& a) {
        Args in{"spell", a};
-       return with(all(in.string("lang")), [&](const std::string& lang) { return spell(h, lang); });
+       return with(all(in.string("lang"), in.boolean("on")),
+                   [&](const std::string& lang, bool on) { return spell(h, lang, on); });
      }},
 }};
 

@@ -208,8 +208,12 @@ void set_icon(GtkWindow* window) {
 // before the web view gets the key, so they work in a text field and while the page is busy.
 void add_close_keys(GtkApplication* application, GtkWidget* window) {
   static const GActionEntry close_action[] = {
-      {"close", [](GSimpleAction*, GVariant*, gpointer data) { gtk_window_close(GTK_WINDOW(data)); }, nullptr,
-       nullptr, nullptr, {}},
+      {"close",
+       [](GSimpleAction*, GVariant*, gpointer data) { gtk_window_close(GTK_WINDOW(data)); },
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
   };
   g_action_map_add_action_entries(G_ACTION_MAP(window), close_action, G_N_ELEMENTS(close_action), window);
   const char* const keys[] = {"<Control>q", "<Control>w", nullptr};
@@ -260,14 +264,14 @@ void present_window() {
   if (shell_state.window) gtk_window_present(GTK_WINDOW(shell_state.window));
 }
 
-void set_spelling(const std::vector<std::string>& languages) {
+void set_spelling(bool on, const std::vector<std::string>& languages) {
   if (!shell_state.view) return;
   std::vector<const char*> list;
   for (const auto& language : languages) list.push_back(language.c_str());
   list.push_back(nullptr);
   WebKitWebContext* context = webkit_web_view_get_context(shell_state.view);
   webkit_web_context_set_spell_checking_languages(context, list.data());
-  webkit_web_context_set_spell_checking_enabled(context, TRUE);
+  webkit_web_context_set_spell_checking_enabled(context, on);
 }
 
 void emit_event(const std::string& name, const nlohmann::ordered_json& payload) {

@@ -19,11 +19,11 @@ struct Dispatch : ::testing::Test {
   ScriptedChooser chooser;
   host::Host app = quiet_host(chooser, place.root / "data");
   int blocking = 0;
-  // Each list of dictionaries spell handed to the web view.
-  std::vector<std::vector<std::string>> dictionaries;
+  // What spell handed to the web view each time: on or off, and the dictionaries.
+  std::vector<std::pair<bool, std::vector<std::string>>> spelling;
 
   void SetUp() override {
-    app.spell = [this](const std::vector<std::string>& languages) { dictionaries.push_back(languages); };
+    app.spell = [this](bool on, const std::vector<std::string>& languages) { spelling.emplace_back(on, languages); };
   }
 
   // Runs the call; worker commands are counted and run inline.
@@ -74,8 +74,10 @@ TEST_F(Dispatch, BadArgumentsAreRefusedBeforeTheCommandRuns) {
       {"link", {{"index", -1}}, "index"},
       {"link", {{"index", 1.5}}, "index"},
       {"link", json::array(), "index"},
-      {"spell", json::object(), "lang"},
-      {"spell", {{"lang", {"ru"}}}, "lang"},
+      {"spell", {{"on", true}}, "lang"},
+      {"spell", {{"lang", {"ru"}}, {"on", true}}, "lang"},
+      {"spell", {{"lang", "ru"}}, "on"},
+      {"spell", {{"lang", "ru"}, {"on", 1}}, "on"},
   };
   for (const auto& c : cases) {
     auto answer = call(c.name, c.args);
@@ -85,7 +87,7 @@ TEST_F(Dispatch, BadArgumentsAreRefusedBeforeTheCommandRuns) {
     EXPECT_EQ(answer->error().rfind(prefix, 0), 0u) << answer->error();
   }
   EXPECT_EQ(chooser.folders + chooser.files, 0) << "no command ran";
-  EXPECT_TRUE(dictionaries.empty()) << "spell ran";
+  EXPECT_TRUE(spelling.empty()) << "spell ran";
 }
 
 TEST_F(Dispatch, DiskAndDialogCommandsRunOnWorkers) {
@@ -102,7 +104,7 @@ TEST_F(Dispatch, DiskAndDialogCommandsRunOnWorkers) {
       {"history", {{"token", "t"}, {"id", "x"}}},
       {"show", {{"token", "t"}, {"attachments", false}}},
       {"link", {{"index", 9}}},
-      {"spell", {{"lang", "en"}}},
+      {"spell", {{"lang", "en"}, {"on", true}}},
   };
   for (const auto& [name, args] : worker) ASSERT_TRUE(call(name, args)) << name;
   EXPECT_EQ(blocking, 7);
@@ -119,18 +121,27 @@ TEST_F(Dispatch, DiskAndDialogCommandsRunOnWorkers) {
 TEST_F(Dispatch, SpellingIsCheckedInTheInterfaceLanguageAndInEnglish) {
   struct Case {
     const char* lang;
+    bool on;
     std::vector<std::string> dictionaries;
   };
-  for (const auto& c : std::vector<Case>{{"ru", {"ru_RU", "en_US"}}, {"en", {"en_US"}}}) {
-    dictionaries.clear();
-    auto answer = call("spell", {{"lang", c.lang}});
+  const std::vector<Case> cases = {
+      {"ru", true, {"ru_RU", "en_US"}},
+      {"en", true, {"en_US"}},
+      {"ru", false, {"ru_RU", "en_US"}},
+  };
+  for (const auto& c : cases) {
+    spelling.clear();
+    auto answer = call("spell", {{"lang", c.lang}, {"on", c.on}});
     ASSERT_TRUE(answer && *answer) << c.lang;
     EXPECT_EQ(**answer, "null");
-    EXPECT_EQ(dictionaries, std::vector<std::vector<std::string>>{c.dictionaries}) << c.lang;
+    ASSERT_EQ(spelling.size(), 1u) << c.lang;
+    EXPECT_EQ(spelling[0].first, c.on) << c.lang;
+    EXPECT_EQ(spelling[0].second, c.dictionaries) << c.lang;
   }
-  dictionaries.clear();
-  for (const char* lang : {"de", "", "RU", "ru_RU"}) EXPECT_EQ(call("spell", {{"lang", lang}})->error(), "lang") << lang;
-  EXPECT_TRUE(dictionaries.empty()) << "a language we have no interface in changes nothing";
+  spelling.clear();
+  for (const char* lang : {"de", "", "RU", "ru_RU"})
+    EXPECT_EQ(call("spell", {{"lang", lang}, {"on", true}})->error(), "lang") << lang;
+  EXPECT_TRUE(spelling.empty()) << "a language the interface has not changes nothing";
 }
 
 TEST_F(Dispatch, WorkerAnswersReachThePageInAsciiWhenMostlyAscii) {

@@ -12,7 +12,7 @@ inline host::Host quiet_host(ScriptedChooser& chooser, const std::filesystem::pa
                     data,
                     [](const std::string&, const host::json&) {},
                     [](const std::string&) -> Result<void> { return {}; },
-                    [](const std::vector<std::string>&) {}};
+                    [](bool, const std::vector<std::string>&) {}};
 }
 
 // A command's answer with its JSON text parsed, as the page reads it.

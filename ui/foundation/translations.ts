@@ -115,6 +115,7 @@ export const translations: Readonly<Record<string, string>> = {
   Анимации: "Animations",
   "Архивировать Входящие старше 21 дня при открытии": "Archive inbox items older than 21 days at launch",
   "Проверять обновления автоматически": "Automatically check for updates",
+  "Проверять орфографию": "Check spelling",
   "Проверить обновления…": "Check for Updates…",
   "Дневник, планы и заметки в ваших файлах Markdown.": "Journal, plans and notes in your own Markdown files.",
   "В примере нет файлов на диске.": "The example doesn’t save files to disk.",
