@@ -2,6 +2,7 @@
 // keyboard presses them, they reach the window before the page, also from a text field.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import fs from "node:fs";
 import { byText, controls } from "./lib/controls.mjs";
 import { launch, makeHome, queueChoices } from "./lib/app.mjs";
 import { until } from "./lib/journal.mjs";
@@ -9,15 +10,18 @@ import { alive } from "./lib/processes.mjs";
 import { hostProcess, pressOnDisplay } from "./lib/xkeys.mjs";
 
 let app;
+let home;
 const s = () => app.session;
 const { click, type } = controls(s);
 
 before(async () => {
-  app = await launch(makeHome("closing"));
+  home = makeHome("closing");
+  app = await launch(home);
 });
 
 after(async () => {
   await app?.quit();
+  if (home) fs.rmSync(home.dir, { recursive: true, force: true });
 });
 
 test("Ctrl+Q on the welcome screen ends the program", async () => {

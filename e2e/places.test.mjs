@@ -4,6 +4,7 @@
 // without a click. Each click is checked in the journal's files.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import fs from "node:fs";
 import path from "node:path";
 import { launch, makeHome, queueChoices } from "./lib/app.mjs";
 import { dayFrom, entryText, field, fileOnDisk, prepareJournal, uid } from "./lib/journal.mjs";
@@ -11,6 +12,7 @@ import { chord, CTRL } from "./lib/keys.mjs";
 
 const today = dayFrom(0);
 let app;
+let home;
 let root;
 const s = () => app.session;
 
@@ -24,7 +26,7 @@ const tasks = {
 const files = {};
 
 before(async () => {
-  const home = makeHome("places");
+  home = makeHome("places");
   root = path.join(home.journals, "places");
   const journal = { [`Дни/${today}.md`]: entryText({ created: today, title: today, uid: uid() }, "Спокойный день") };
   for (const [title, extra] of Object.entries(tasks)) {
@@ -41,6 +43,7 @@ before(async () => {
 
 after(async () => {
   await app?.quit();
+  if (home) fs.rmSync(home.dir, { recursive: true, force: true });
 });
 
 /** Each task list of the day plan: its rows' titles, and which rows are done or leaving. */

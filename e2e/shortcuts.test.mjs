@@ -2,23 +2,27 @@
 // languages, and Enter in the search field, which opens the first result.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import fs from "node:fs";
 import { byText, controls } from "./lib/controls.mjs";
 import { launch, makeHome, queueChoices } from "./lib/app.mjs";
 import { CTRL, ESCAPE, SHIFT, chord } from "./lib/keys.mjs";
 
 const ENTER = "\uE007";
 let app;
+let home;
 const s = () => app.session;
 const { click, type, dialogClosed, dialogText } = controls(s);
 const dialogTitle = () => s().execute("return document.querySelector('dialog[open] h2')?.textContent ?? null");
 
 before(async () => {
-  app = await launch(makeHome("shortcuts"));
+  home = makeHome("shortcuts");
+  app = await launch(home);
   await s().waitFor("the welcome screen", "return !!document.querySelector('.welcome h1')");
 });
 
 after(async () => {
   await app?.quit();
+  if (home) fs.rmSync(home.dir, { recursive: true, force: true });
 });
 
 /** The sheet's lines: each key's presses as shown, then what it does. */

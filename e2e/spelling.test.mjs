@@ -9,12 +9,14 @@ import { launch, makeHome, queueChoices } from "./lib/app.mjs";
 import { decodePng } from "./lib/png.mjs";
 
 let app;
+let home;
 const s = () => app.session;
 const { element, click, type, dialogClosed } = controls(s);
 const field = "//main//input[@id='intent']";
 
 before(async () => {
-  app = await launch(makeHome("spelling"));
+  home = makeHome("spelling");
+  app = await launch(home);
   queueChoices(app.home, app.home.journals);
   await click(byText("Создать дневник…"));
   await element(field);
@@ -22,6 +24,7 @@ before(async () => {
 
 after(async () => {
   await app?.quit();
+  if (home) fs.rmSync(home.dir, { recursive: true, force: true });
 });
 
 /** Where each word of the field's text is drawn, from the field's left edge, in its own font. */
