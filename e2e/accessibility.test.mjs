@@ -176,6 +176,7 @@ async function walk(tag) {
   await sheet(`${tag} evening`, () => s().keys(chord(CTRL, SHIFT, "e")));
   await sheet(`${tag} tour`, () => s().keys(chord(F1)));
   await sheet(`${tag} more`, () => click("//header/button[last()]"));
+  await sheet(`${tag} keys`, () => s().keys(chord(CTRL, SHIFT, "/")));
   await sheet(`${tag} taskmenu`, () => click("//main//div[contains(@class,'task')]//button[last()]"));
   await sheet(`${tag} edit`, () => click("//main//button[contains(@class,'taskname')]"));
   // A refused save shows its reason in the sheet, as an alert.

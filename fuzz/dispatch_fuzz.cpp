@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (args.is_discarded()) return 0;
   const host::Runner inline_runner = [](std::function<Answer()> work, host::Reply reply) { reply(work()); };
   for (const char* name :
-       {"choose", "load", "changed", "write", "keep", "settle", "pick", "history", "show", "link", "cancel"}) {
+       {"choose", "load", "changed", "write", "keep", "settle", "pick", "history", "show", "link", "cancel", "spell"}) {
     bool answered = false;
     const bool handled = host::dispatch(
         app, name, args, [&](Answer) { answered = true; }, inline_runner);

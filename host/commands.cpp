@@ -323,4 +323,14 @@ Answer link(Host& host, std::uint64_t index) {
   return null_text;
 }
 
+Answer spell(Host& host, const std::string& lang, bool on) {
+  if (lang == "ru")
+    host.spell(on, {"ru_RU", "en_US"});
+  else if (lang == "en")
+    host.spell(on, {"en_US"});
+  else
+    return fail("lang");
+  return null_text;
+}
+
 }  // namespace host

@@ -1,5 +1,5 @@
 #pragma once
-// The ten host commands. Bodies take plain values and answer the JSON text of their result
+// The eleven host commands. Bodies take plain values and answer the JSON text of their result
 // or one error string, so they run the same under the window and under the tests.
 #include <cstdint>
 #include <filesystem>
@@ -50,9 +50,10 @@ class Openings {
 struct Host {
   JournalState journal;
   shell::Chooser& chooser;
-  fs::path data_dir;                                                       // holds journal.json
-  std::function<void(const std::string& name, const json& payload)> emit;  // to the page, any thread
-  std::function<Result<void>(const std::string& target)> open;             // the desktop opener
+  fs::path data_dir;                                                              // holds journal.json
+  std::function<void(const std::string& name, const json& payload)> emit;         // to the page, any thread
+  std::function<Result<void>(const std::string& target)> open;                    // the desktop opener
+  std::function<void(bool on, const std::vector<std::string>& languages)> spell;  // the spell checker
   Requested requested{};
   Openings openings{};
   // Stops an update's download by its handle; false when none is under way.
@@ -73,5 +74,7 @@ Answer settle(Host& host, const std::string& token, const std::string& path, con
 Answer pick(Host& host, const std::string& token, bool note);
 Answer show(Host& host, const std::string& token, bool attachments);
 Answer link(Host& host, std::uint64_t index);
+// Checks spelling in the interface language ("ru" or "en") and in English, or checks none.
+Answer spell(Host& host, const std::string& lang, bool on);
 
 }  // namespace host

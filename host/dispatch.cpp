@@ -104,7 +104,7 @@ Answer with(Result<Tuple> args, F&& body) {
   return std::apply(body, std::move(*args));
 }
 
-const std::array<Command, 11> commands = {{
+const std::array<Command, 12> commands = {{
     {"choose", true,
      [](Host& h, const json& a) {
        Args in{"choose", a};
@@ -175,6 +175,13 @@ const std::array<Command, 11> commands = {{
        Args in{"cancel", a};
        return with(all(in.unsigned_integer("rid")),
                    [&](std::uint64_t rid) -> Answer { return h.stop_download(rid) ? "true" : "false"; });
+     }},
+    // On the main thread, where the web view's context lives.
+    {"spell", false,
+     [](Host& h, const json& a) {
+       Args in{"spell", a};
+       return with(all(in.string("lang"), in.boolean("on")),
+                   [&](const std::string& lang, bool on) { return spell(h, lang, on); });
      }},
 }};
 

@@ -151,8 +151,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Lumeth Day: cannot open the display\n");
     return 1;
   }
-  program.host.reset(
-      new host::Host{{}, shell::desktop_chooser(), program.context.data_dir, shell::emit_event, shell::open_target});
+  program.host.reset(new host::Host{{},
+                                    shell::desktop_chooser(),
+                                    program.context.data_dir,
+                                    shell::emit_event,
+                                    shell::open_target,
+                                    shell::set_spelling});
   program.host->stop_download = shell::stop_download;
   // Found before any update can replace the file, so restart runs the installed one.
   std::error_code unknown;

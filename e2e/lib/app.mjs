@@ -164,8 +164,9 @@ class Session {
     await this.call("DELETE", "/actions");
   }
 
-  // Taken once every animation has run its course, so the picture shows the settled page.
-  async screenshot(name) {
+  // Taken once every animation has run its course, so the picture shows the settled page; with an
+  // element (a WebDriver element id), of that element alone.
+  async screenshot(name, element) {
     await this.waitFor(
       "animations to settle",
       "return document.getAnimations().every((a) => a.playState !== 'running')",
@@ -181,7 +182,8 @@ class Session {
       document.body.append(pixel);
       let n = 0;
       pixel.dataset.timer = String(setInterval(() => (pixel.style.opacity = n++ % 2 ? "0" : "0.001"), 16));`);
-    const data = await this.call("GET", "/screenshot").finally(() =>
+    const route = element ? `/element/${element}/screenshot` : "/screenshot";
+    const data = await this.call("GET", route).finally(() =>
       this.execute(`const pixel = document.getElementById("screenshot-frames");
         clearInterval(Number(pixel?.dataset.timer));
         pixel?.remove();`),

@@ -5,17 +5,10 @@ import fs from "node:fs";
 import path from "node:path";
 import { launch, makeHome, queueChoices } from "./app.mjs";
 import { KillJournal } from "./kill_journal.mjs";
-import { programProcesses } from "./processes.mjs";
+import { alive, programProcesses } from "./processes.mjs";
 import { seeded } from "./random.mjs";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const alive = (pid) => {
-  try {
-    return !fs.readFileSync(`/proc/${pid}/stat`, "utf8").includes(") Z ");
-  } catch {
-    return false;
-  }
-};
 
 async function gone(pid, timeout) {
   const end = Date.now() + timeout;

@@ -51,6 +51,15 @@ export function programProcesses(port) {
   return host ? { host, web: webOf(host) } : null;
 }
 
+/** Whether the process runs: it exists and has not ended as a zombie its parent has yet to reap. */
+export function alive(pid) {
+  try {
+    return !fs.readFileSync(`/proc/${pid}/stat`, "utf8").includes(") Z ");
+  } catch {
+    return false;
+  }
+}
+
 /** Resident memory in MB, from /proc/<pid>/status. */
 export function rssMB(pid) {
   const status = fs.readFileSync(`/proc/${pid}/status`, "utf8");

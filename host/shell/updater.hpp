@@ -1,5 +1,5 @@
 #pragma once
-// The update and restart commands the page calls through the bridge beside the ten journal
+// The update and restart commands the page calls through the bridge beside the eleven host
 // commands: "plugin:updater|check", "plugin:updater|download_and_install", "plugin:process|restart".
 #include <cstdint>
 #include <filesystem>

@@ -217,6 +217,22 @@ void set_icon(GtkWindow* window) {
   if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_icon(window, icon);
 }
 
+// Ctrl+Q and Ctrl+W close the window as its close button does. The window's accelerators come
+// before the web view gets the key, so they work in a text field and while the page is busy.
+void add_close_keys(GtkApplication* application, GtkWidget* window) {
+  static const GActionEntry close_action[] = {
+      {"close",
+       [](GSimpleAction*, GVariant*, gpointer data) { gtk_window_close(GTK_WINDOW(data)); },
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
+  };
+  g_action_map_add_action_entries(G_ACTION_MAP(window), close_action, G_N_ELEMENTS(close_action), window);
+  const char* const keys[] = {"<Control>q", "<Control>w", nullptr};
+  gtk_application_set_accels_for_action(application, "win.close", keys);
+}
+
 }  // namespace
 
 void open_window(const WindowOptions& options, CommandHandler handler) {
@@ -247,6 +263,7 @@ void open_window(const WindowOptions& options, CommandHandler handler) {
   gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell_state.view));
   set_icon(GTK_WINDOW(window));
+  add_close_keys(options.application, window);
 
   // Files dropped onto the window are neither opened nor allowed to navigate the view.
   gtk_drag_dest_unset(GTK_WIDGET(shell_state.view));
@@ -258,6 +275,16 @@ void open_window(const WindowOptions& options, CommandHandler handler) {
 
 void present_window() {
   if (shell_state.window) gtk_window_present(GTK_WINDOW(shell_state.window));
+}
+
+void set_spelling(bool on, const std::vector<std::string>& languages) {
+  if (!shell_state.view) return;
+  std::vector<const char*> list;
+  for (const auto& language : languages) list.push_back(language.c_str());
+  list.push_back(nullptr);
+  WebKitWebContext* context = webkit_web_view_get_context(shell_state.view);
+  webkit_web_context_set_spell_checking_languages(context, list.data());
+  webkit_web_context_set_spell_checking_enabled(context, on);
 }
 
 void emit_event(const std::string& name, const nlohmann::ordered_json& payload) {

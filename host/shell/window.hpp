@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
@@ -27,6 +28,9 @@ void open_window(const WindowOptions& options, CommandHandler handler);
 
 // Brings the window to the front, for a second start of the program.
 void present_window();
+
+// Turns the web view's spell checker on with these dictionaries ("ru_RU", "en_US"), or off; main thread.
+void set_spelling(bool on, const std::vector<std::string>& languages);
 
 // Dispatches "host:<name>" with the payload as detail in the page; callable from any thread.
 void emit_event(const std::string& name, const nlohmann::ordered_json& payload);

@@ -19,6 +19,12 @@ struct Dispatch : ::testing::Test {
   ScriptedChooser chooser;
   host::Host app = quiet_host(chooser, place.root / "data");
   int blocking = 0;
+  // What spell handed to the web view each time: on or off, and the dictionaries.
+  std::vector<std::pair<bool, std::vector<std::string>>> spelling;
+
+  void SetUp() override {
+    app.spell = [this](bool on, const std::vector<std::string>& languages) { spelling.emplace_back(on, languages); };
+  }
 
   // Runs the call; worker commands are counted and run inline.
   std::optional<Answer> call(const std::string& name, const json& args) {
@@ -35,7 +41,7 @@ struct Dispatch : ::testing::Test {
 };
 
 TEST_F(Dispatch, NamesThatAreNotOursAreLeftToTheShell) {
-  for (const char* name : {"save", "loads", "", "plugin:updater|check", "LOAD", "historyx"})
+  for (const char* name : {"save", "loads", "", "plugin:updater|check", "LOAD", "historyx", "spel", "spelling"})
     EXPECT_FALSE(call(name, json::object())) << name;
 }
 
@@ -72,6 +78,10 @@ TEST_F(Dispatch, BadArgumentsAreRefusedBeforeTheCommandRuns) {
       {"cancel", {{"rid", "7"}}, "rid"},
       {"cancel", {{"rid", -7}}, "rid"},
       {"cancel", {{"rid", 7.5}}, "rid"},
+      {"spell", {{"on", true}}, "lang"},
+      {"spell", {{"lang", {"ru"}}, {"on", true}}, "lang"},
+      {"spell", {{"lang", "ru"}}, "on"},
+      {"spell", {{"lang", "ru"}, {"on", 1}}, "on"},
   };
   for (const auto& c : cases) {
     auto answer = call(c.name, c.args);
@@ -81,6 +91,7 @@ TEST_F(Dispatch, BadArgumentsAreRefusedBeforeTheCommandRuns) {
     EXPECT_EQ(answer->error().rfind(prefix, 0), 0u) << answer->error();
   }
   EXPECT_EQ(chooser.folders + chooser.files, 0) << "no command ran";
+  EXPECT_TRUE(spelling.empty()) << "spell ran";
 }
 
 TEST_F(Dispatch, DiskAndDialogCommandsRunOnWorkers) {
@@ -98,6 +109,7 @@ TEST_F(Dispatch, DiskAndDialogCommandsRunOnWorkers) {
       {"show", {{"token", "t"}, {"attachments", false}}},
       {"link", {{"index", 9}}},
       {"cancel", {{"rid", 9}}},
+      {"spell", {{"lang", "en"}, {"on", true}}},
   };
   for (const auto& [name, args] : worker) ASSERT_TRUE(call(name, args)) << name;
   EXPECT_EQ(blocking, 7);
@@ -121,6 +133,32 @@ TEST_F(Dispatch, CancelStopsTheDownloadItNamesAndSaysWhetherOneWasUnderWay) {
   EXPECT_EQ(**call("cancel", {{"rid", 4}}), "false");
   EXPECT_EQ(asked, (std::vector<std::uint64_t>{3, 4}));
   EXPECT_EQ(blocking, 0) << "answered at once, never queued behind a worker";
+}
+
+TEST_F(Dispatch, SpellingIsCheckedInTheInterfaceLanguageAndInEnglish) {
+  struct Case {
+    const char* lang;
+    bool on;
+    std::vector<std::string> dictionaries;
+  };
+  const std::vector<Case> cases = {
+      {"ru", true, {"ru_RU", "en_US"}},
+      {"en", true, {"en_US"}},
+      {"ru", false, {"ru_RU", "en_US"}},
+  };
+  for (const auto& c : cases) {
+    spelling.clear();
+    auto answer = call("spell", {{"lang", c.lang}, {"on", c.on}});
+    ASSERT_TRUE(answer && *answer) << c.lang;
+    EXPECT_EQ(**answer, "null");
+    ASSERT_EQ(spelling.size(), 1u) << c.lang;
+    EXPECT_EQ(spelling[0].first, c.on) << c.lang;
+    EXPECT_EQ(spelling[0].second, c.dictionaries) << c.lang;
+  }
+  spelling.clear();
+  for (const char* lang : {"de", "", "RU", "ru_RU"})
+    EXPECT_EQ(call("spell", {{"lang", lang}, {"on", true}})->error(), "lang") << lang;
+  EXPECT_TRUE(spelling.empty()) << "a language the interface has not changes nothing";
 }
 
 TEST_F(Dispatch, WorkerAnswersReachThePageInAsciiWhenMostlyAscii) {

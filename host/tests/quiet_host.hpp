@@ -1,6 +1,6 @@
 #pragma once
 // A host for command tests: answers from a scripted chooser, keeps its data in one folder,
-// drops every event and opens nothing.
+// drops every event, opens nothing and checks no spelling.
 #include <filesystem>
 
 #include "commands.hpp"
@@ -11,7 +11,8 @@ inline host::Host quiet_host(ScriptedChooser& chooser, const std::filesystem::pa
                     chooser,
                     data,
                     [](const std::string&, const host::json&) {},
-                    [](const std::string&) -> Result<void> { return {}; }};
+                    [](const std::string&) -> Result<void> { return {}; },
+                    [](bool, const std::vector<std::string>&) {}};
 }
 
 // A command's answer with its JSON text parsed, as the page reads it.

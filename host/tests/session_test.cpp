@@ -29,7 +29,8 @@ struct JournalSession : ::testing::Test {
                  chooser,
                  place.root / "data",
                  [this](const std::string&, const json& e) { events.push_back(e); },
-                 [](const std::string&) -> Result<void> { return {}; }};
+                 [](const std::string&) -> Result<void> { return {}; },
+                 [](bool, const std::vector<std::string>&) {}};
 
   fs::path journals() const { return place.root / "journals"; }
 

@@ -19,6 +19,7 @@ import ReplaceSheet from "./sheets/ReplaceSheet.svelte";
 import ResolveSheet from "./sheets/ResolveSheet.svelte";
 import TaskMenuSheet from "./sheets/TaskMenuSheet.svelte";
 import { openResolve } from "./tasks/actions";
+import { rowKeyGroup } from "./tasks/rowKeys";
 import { resolveSlice } from "./tasks/sheetTexts.svelte";
 import TodayPage from "./TodayPage.svelte";
 
@@ -35,6 +36,7 @@ export const day: Feature = {
   typed: { evening: eveningTyped, quick: () => !!inbox.quick },
   slices: [planSlice, inboxSlice, restartSlice, focusSlice, resolveSlice, eveningSlice],
   sidebar: [FocusLink],
+  keys: [rowKeyGroup],
   cover: () => (view.page === "focus" && timer.focus ? FocusPage : undefined),
   rail: [{ part: InboxGroup, place: 2 }],
   escape() {

@@ -12,6 +12,8 @@ import SearchSheet from "./search/SearchSheet.svelte";
 import AboutSheet from "./settings/AboutSheet.svelte";
 import SettingsSheet from "./settings/SettingsSheet.svelte";
 import ConfirmSheet from "./shell/ConfirmSheet.svelte";
+import { shellKeys } from "./shell/keyList";
+import KeysSheet from "./shell/KeysSheet.svelte";
 import MoreSheet from "./shell/MoreSheet.svelte";
 
 export const foundation: Feature = {
@@ -28,5 +30,7 @@ export const foundation: Feature = {
     search: SearchSheet,
     settings: SettingsSheet,
     about: AboutSheet,
+    keys: KeysSheet,
   },
+  keys: shellKeys,
 };

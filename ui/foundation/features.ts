@@ -29,6 +29,15 @@ export interface Slice {
   holdsInput?(): boolean;
 }
 
+/**
+ * A group of the "Клавиши" sheet: its heading and each key's presses (each a chord, its keys in
+ * the order held, as "Ctrl", "K") with what it does; heading and texts are Russian sources.
+ */
+export interface KeyGroup {
+  title: string;
+  keys: { presses: string[][]; does: string }[];
+}
+
 /** A group of the right-hand column; groups are drawn by `place`, lowest first. */
 export interface RailPart {
   place: number;
@@ -46,6 +55,8 @@ export interface Feature {
   sidebar?: Component[];
   /** Drawn across the content column under the header. */
   bars?: Component[];
+  /** The feature's own keys, listed in the "Клавиши" sheet after those of the features before it. */
+  keys?: KeyGroup[];
   /** A view that takes the whole window in place of the workspace while it answers one. */
   cover?(): Component | undefined;
   /** Offered Escape when no sheet is open; answers whether it used the key. */
@@ -75,6 +86,7 @@ export const drawn = {
   bars: [] as Component[],
   blocks: {} as Partial<Record<Kind, Component>>,
   rail: [] as Component[],
+  keys: [] as KeyGroup[],
 };
 const reopeners: Partial<Record<Exclude<SheetId, "">, (record: EntryRecord) => void>> = {};
 const typedSheets: Partial<Record<Exclude<SheetId, "">, () => boolean>> = {};
@@ -88,6 +100,7 @@ export function registerFeature(feature: Feature): void {
   Object.assign(drawn.sheets, feature.sheets);
   drawn.sidebar.push(...(feature.sidebar ?? []));
   drawn.bars.push(...(feature.bars ?? []));
+  drawn.keys.push(...(feature.keys ?? []));
   Object.assign(drawn.blocks, feature.blocks);
   Object.assign(reopeners, feature.reopen);
   Object.assign(typedSheets, feature.typed);

@@ -1,6 +1,7 @@
 // The only door to the native host: one typed function per command, the event subscription and
 // the marker of the desktop host. A test puts a fake host in the web view's place with setHost.
 import type { File } from "./entries";
+import type { Lang } from "./language";
 import { unsendable } from "./sendable";
 
 declare global {
@@ -173,6 +174,11 @@ export function show(token: string, attachments: boolean): Promise<null> {
 /** Opens one of the host's fixed addresses in the browser. */
 export function link(index: number): Promise<null> {
   return invoke("link", { index });
+}
+
+/** Checks spelling in the fields in the interface language and in English, or checks none. */
+export function spell(lang: Lang, on: boolean): Promise<null> {
+  return invoke("spell", { lang, on });
 }
 
 /** What a check found: the handle the host installs it by and what the user is shown. */

@@ -12,7 +12,8 @@ export type Shortcut =
   | "today"
   | "inbox"
   | "week"
-  | "evening";
+  | "evening"
+  | "keys";
 
 export interface KeyPress {
   code: string;
@@ -51,6 +52,9 @@ const withJournal: Record<string, Shortcut> = {
  */
 export function shortcutOf(press: KeyPress, journalOpen: boolean): { matched: boolean; action?: Shortcut } {
   if (!press.ctrlKey) return { matched: false };
+  // Ctrl+?: the question mark wherever the layout puts it, or Shift on the key that bears it in
+  // the US layout (where a Russian layout puts a comma).
+  if (press.key === "?" || (press.code === "Slash" && press.shiftKey)) return { matched: true, action: "keys" };
   const name = keyName(press);
   if (always[name]) return { matched: true, action: always[name] };
   if (!journalOpen) return { matched: false };

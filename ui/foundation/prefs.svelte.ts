@@ -13,6 +13,7 @@ export interface Prefs {
   width: number;
   autoArchive: boolean;
   updates: boolean;
+  spelling: boolean;
   lesson: number;
 }
 
@@ -30,6 +31,7 @@ export function defaultPrefs(preferredLanguage: string): Prefs {
     width: 228,
     autoArchive: false,
     updates: true,
+    spelling: true,
     lesson: 0,
   };
 }

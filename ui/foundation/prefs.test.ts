@@ -16,6 +16,7 @@ describe("readPrefs", () => {
       width: 228,
       autoArchive: false,
       updates: true,
+      spelling: true,
       lesson: 0,
     });
     expect(defaultPrefs("en-US").lang).toBe("en");
@@ -30,6 +31,7 @@ describe("readPrefs", () => {
       { ...defaults, size: 40, width: 9, theme: "sepia" },
     ],
     ["unknown keys are kept", '{"future":[1]}', { ...defaults, future: [1] }],
+    ["spelling turned off stays off", '{"spelling":false}', { ...defaults, spelling: false }],
     ["a stored language wins over the system's", '{"lang":"en"}', { ...defaults, lang: "en" }],
     ["text that is no JSON", "{size:", defaults],
     ["JSON that is no record", "[1,2]", defaults],

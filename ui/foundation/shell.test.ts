@@ -28,7 +28,23 @@ describe("shortcuts by physical key", () => {
     ["Ctrl+E alone is ours but does nothing", press("KeyE", "e"), true, { matched: true }],
     ["Ctrl+N needs an open journal", press("KeyN", "n"), false, { matched: false }],
     ["no Ctrl, no shortcut", press("KeyN", "n", false), true, { matched: false }],
-    ["Ctrl+Q is not ours", press("KeyQ", "q"), true, { matched: false }],
+    ["Ctrl+Q is the window's, not the page's", press("KeyQ", "q"), true, { matched: false }],
+    ["Ctrl+W is the window's too", press("KeyW", "ц"), true, { matched: false }],
+    ["Ctrl+? lists the keys", press("Slash", "?", true, true), false, { matched: true, action: "keys" }],
+    [
+      "Ctrl+? on a Russian layout, where it types a comma",
+      press("Slash", ",", true, true),
+      false,
+      { matched: true, action: "keys" },
+    ],
+    [
+      "Ctrl+? where the layout puts ? on the 7",
+      press("Digit7", "?", true, true),
+      true,
+      { matched: true, action: "keys" },
+    ],
+    ["Ctrl+/ without Shift is not ours", press("Slash", "/"), true, { matched: false }],
+    ["Ctrl+. on a Russian layout is not ours", press("Slash", "."), true, { matched: false }],
   ])("%s", (_, key, journalOpen, expected) => {
     expect(shortcutOf(key, journalOpen)).toEqual(expected);
   });

@@ -119,6 +119,7 @@ export const translations: Readonly<Record<string, string>> = {
   Анимации: "Animations",
   "Архивировать Входящие старше 21 дня при открытии": "Archive inbox items older than 21 days at launch",
   "Проверять обновления автоматически": "Automatically check for updates",
+  "Проверять орфографию": "Check spelling",
   "Проверить обновления…": "Check for Updates…",
   "Дневник, планы и заметки в ваших файлах Markdown.": "Journal, plans and notes in your own Markdown files.",
   "В примере нет файлов на диске.": "The example doesn’t save files to disk.",
@@ -602,6 +603,29 @@ export const translations: Readonly<Record<string, string>> = {
   "Дневник хранится в выбранной вами папке на Mac. В обучении можно попробовать день Колвара или выбрать интересующую тему. Учебные записи не сохраняются.":
     "Choose a folder on your Mac for your journal. In the tour, try a day with Kolvar or pick a topic. Practice entries are never saved.",
   "Записи хранятся локально. Аккаунт не нужен.": "Your files stay on this computer. No account needed.",
+
+  // The keyboard shortcuts sheet.
+  Клавиши: "Keyboard shortcuts",
+  или: "or",
+  "В любом месте": "Anywhere",
+  "В открытом дневнике": "With a journal open",
+  "В строке дела": "On a task row",
+  "Показать эти клавиши": "Show these shortcuts",
+  "Открыть настройки": "Open settings",
+  "Открыть папку дневника": "Open a journal folder",
+  "Крупнее текст": "Larger text",
+  "Мельче текст": "Smaller text",
+  "Обычный размер текста": "Normal text size",
+  "Закрыть окно поверх страницы или свернуть фокус": "Close what is open over the page, or minimize focus",
+  "Закрыть Lumeth Day": "Quit Lumeth Day",
+  "В поиске: открыть первый результат": "In search: open the first result",
+  "Перечитать папку": "Read the folder again",
+  "Перейти к «Сегодня»": "Go to Today",
+  "Перейти во «Входящие»": "Go to Inbox",
+  "Перейти к неделе": "Go to the week",
+  "Отметить дело сделанным или снова открыть": "Mark the task done, or open it again",
+  "Сделать главным или снять отметку": "Make it a priority, or not",
+  "Открыть меню дела": "Open the task’s menu",
 
   // Editor, search, notes, archive, settings, about and folder screens: texts the groups above lack.
   "Команда Lumeth": "The Lumeth team",

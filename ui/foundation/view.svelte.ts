@@ -36,6 +36,7 @@ export type SheetId =
   | "minute"
   | "settings"
   | "about"
+  | "keys"
   | "update";
 
 export const listStep = 75;

@@ -3,13 +3,13 @@
 // fall back to the page's start. The new row's same control, or the moved one, takes it back.
 import { tick } from "svelte";
 
-/** Which control of its row each mounted row control is: "done", "name", "star"… */
-const parts = new WeakMap<Element, string>();
+/** Each mounted row control's row and which control of it it is: "done", "name", "star"… */
+const parts = new WeakMap<Element, { path: string; part: string }>();
 let pending: { path: string; part: string; control: HTMLElement } | null = null;
 
 /** Remembers the row's control that the action starts from, while it holds the focus. */
 export function keepFocus(control: Element, path: string): void {
-  const part = parts.get(control);
+  const part = parts.get(control)?.part;
   if (document.activeElement !== control || !part || !(control instanceof HTMLElement)) return;
   pending = { path, part, control };
   document.addEventListener("focusin", () => (pending = null), { once: true });
@@ -28,9 +28,26 @@ export async function focusKept(): Promise<void> {
 
 /** On a row control's mount: notes which control it is and takes the focus if it was lost from it. */
 export function takeFocus(control: HTMLElement, { path, part }: { path: string; part: string }): void {
-  parts.set(control, part);
+  parts.set(control, { path, part });
   if (pending?.path !== path || pending.part !== part) return;
   if (!lost()) return;
   pending = null;
   control.focus();
+}
+
+/**
+ * Around a change that puts rows in other places (the task lists settling): once it is drawn, the
+ * row control that had the focus takes it back, or the same control of the same task's new row.
+ */
+export function keepFocusThrough(change: () => void): void {
+  const control = globalThis.document?.activeElement;
+  const spot = control && parts.get(control);
+  change();
+  if (!spot || !(control instanceof HTMLElement)) return;
+  void tick().then(() => {
+    if (!lost()) return;
+    const same = (element: Element) => parts.get(element)?.path === spot.path && parts.get(element)?.part === spot.part;
+    const moved = control.isConnected ? control : [...document.querySelectorAll<HTMLElement>(".task *")].find(same);
+    moved?.focus();
+  });
 }

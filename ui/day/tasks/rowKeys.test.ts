@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { rowAction, type RowKeyPress } from "./rowKeys";
+import { translations } from "../../foundation/translations";
+import { rowAction, rowKeyGroup, rowKeys, type RowKeyPress } from "./rowKeys";
 
 const press = (code: string, key: string, held: Partial<RowKeyPress> = {}): RowKeyPress => ({
   code,
@@ -27,5 +28,22 @@ describe("the task row's keys", () => {
     ["Enter is left to the focused button", press("Enter", "Enter"), null],
   ])("%s", (_, key, action) => {
     expect(rowAction(key)).toBe(action);
+  });
+});
+
+describe("the row's keys in the keyboard shortcuts sheet", () => {
+  it("are listed by the letters the row hears, each heard as its action", () => {
+    const listed = rowKeyGroup.keys.map((row) => row.presses.flat());
+    expect(listed).toEqual([[rowKeys.done], [rowKeys.star], [rowKeys.menu]]);
+    expect(listed.map(([letter]) => rowAction(press(`Key${letter}`, letter.toLowerCase())))).toEqual([
+      "done",
+      "star",
+      "menu",
+    ]);
+  });
+
+  it("have an English text for the heading and every line", () => {
+    const texts = [rowKeyGroup.title, ...rowKeyGroup.keys.map((row) => row.does)];
+    expect(texts.filter((text) => !Object.hasOwn(translations, text))).toEqual([]);
   });
 });

@@ -1,5 +1,6 @@
 // The task row's own keys, heard while the focus is on one of its controls. Letters are known by
 // their physical key, so they work with any layout, Cyrillic included, as the Ctrl shortcuts do.
+import type { KeyGroup } from "../../foundation/features";
 import { keyName } from "../../foundation/keys";
 
 export type RowAction = "done" | "star" | "menu";
@@ -19,3 +20,13 @@ export function rowAction(press: RowKeyPress): RowAction | null {
   const found = (Object.keys(rowKeys) as RowAction[]).find((action) => rowKeys[action].toLowerCase() === name);
   return found ?? null;
 }
+
+/** The row's keys as the "Клавиши" sheet lists them. */
+export const rowKeyGroup: KeyGroup = {
+  title: "В строке дела",
+  keys: [
+    { presses: [[rowKeys.done]], does: "Отметить дело сделанным или снова открыть" },
+    { presses: [[rowKeys.star]], does: "Сделать главным или снять отметку" },
+    { presses: [[rowKeys.menu]], does: "Открыть меню дела" },
+  ],
+};

@@ -50,6 +50,8 @@ export function runShortcut(action: Shortcut): void {
       return navigate("inbox");
     case "week":
       return navigate("week");
+    case "keys":
+      return openSheet("keys");
     case "evening":
       // A day ahead has no evening yet; the shortcut passes over it without a word.
       if (view.day <= view.today) openEvening();
