@@ -15,7 +15,7 @@ let home;
 let root;
 
 const s = () => app.session;
-const { click, type, dialogClosed } = controls(s);
+const { click, type, dialogClosed, showPage } = controls(s);
 const BACKSPACE = "\uE003";
 const value = (css) => s().execute("return document.querySelector(arguments[0])?.value ?? null", css);
 const draftsKept = () =>
@@ -37,21 +37,9 @@ after(async () => {
   fs.rmSync(home.dir, { recursive: true, force: true });
 });
 
-async function showNotes() {
-  await dialogClosed();
-  const entry = "//nav/button[normalize-space(.)='Заметки']";
-  const listed = await s().execute(
-    "return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue",
-    entry,
-  );
-  if (!listed) await click("//nav/button[@aria-expanded]");
-  await click(entry);
-  await s().waitFor("the notes", "return document.querySelector('main h1')?.textContent === 'Заметки'");
-}
-
 test("the morning's intention and an editor's unsaved text come back after a SIGKILL", async () => {
   // A saved note to come back to.
-  await showNotes();
+  await showPage("Заметки");
   await click(byText("Новая заметка"));
   await type("//dialog//input[@placeholder='Название']", "Письмо");
   await type("//dialog//textarea", "первая строка");
@@ -67,7 +55,7 @@ test("the morning's intention and an editor's unsaved text come back after a SIG
   await click("//nav/button[normalize-space(.)='Сегодня']");
   await type("//main//input[@id='intent']", "Тихий вечер дома");
   // The note's editor, typed and not saved.
-  await showNotes();
+  await showPage("Заметки");
   await click("//main//button[.//span[starts-with(normalize-space(.), 'Письмо')]]");
   await type("//dialog//textarea", "недописанная мысль");
   await s().waitFor("the drafts in local storage", async () => {

@@ -13,7 +13,7 @@ let home;
 let root;
 
 const s = () => app.session;
-const { click, dialogClosed } = controls(s);
+const { click, dialogClosed, showPage } = controls(s);
 const asRoot = process.getuid?.() === 0;
 
 const noteUid = uid();
@@ -60,24 +60,6 @@ after(async () => {
   await app?.quit();
   fs.rmSync(home.dir, { recursive: true, force: true });
 });
-
-/** Opens a page from the sidebar, unfolding its further pages when they are folded. */
-async function showPage(label) {
-  await dialogClosed();
-  const entry = `//nav/button[normalize-space(.)=${JSON.stringify(label)}]`;
-  const listed = await s().execute(
-    "return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue",
-    entry,
-  );
-  if (!listed) await click("//nav/button[@aria-expanded]");
-  await click(entry);
-  await s().waitFor(
-    `the page ${label}`,
-    "return document.querySelector('main h1')?.textContent === arguments[0]",
-    20000,
-    label,
-  );
-}
 
 const mainText = () => s().execute("return document.querySelector('main').innerText");
 

@@ -43,16 +43,7 @@ const copiesIn = (side) =>
     (name) => name.startsWith(`${noteUid}.sync-conflict-`),
   );
 
-async function showNotes(side) {
-  await side.dialogClosed();
-  const entry = "//nav/button[normalize-space(.)='Заметки']";
-  const listed = await side
-    .s()
-    .execute("return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue", entry);
-  if (!listed) await side.click("//nav/button[@aria-expanded]");
-  await side.click(entry);
-  await side.s().waitFor("the notes", "return document.querySelector('main h1')?.textContent === 'Заметки'");
-}
+const showNotes = (side) => side.showPage("Заметки");
 
 /** The note rows of the window: each one's title, preview and whether it carries the copy mark. */
 const noteRows = (side) =>

@@ -28,7 +28,25 @@ export function controls(session) {
   }
 
   const dialogClosed = () => session().waitFor("the dialog to close", "return !document.querySelector('dialog[open]')");
+
+  /** Opens a page from the sidebar, unfolding its further pages when they are folded. */
+  async function showPage(label, heading = label) {
+    await dialogClosed();
+    const entry = `//nav/button[normalize-space(.)=${JSON.stringify(label)}]`;
+    const listed = await session().execute(
+      "return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue",
+      entry,
+    );
+    if (!listed) await click("//nav/button[@aria-expanded]");
+    await click(entry);
+    await session().waitFor(
+      `the page ${label}`,
+      "return document.querySelector('main h1')?.textContent === arguments[0]",
+      20000,
+      heading,
+    );
+  }
   const dialogText = () => session().execute("return document.querySelector('dialog[open]')?.innerText ?? ''");
 
-  return { element, click, type, dialogClosed, dialogText };
+  return { element, click, type, dialogClosed, dialogText, showPage };
 }
