@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto args = host::json::parse(data, data + size, nullptr, false);
   if (args.is_discarded()) return 0;
   const host::Runner inline_runner = [](std::function<Answer()> work, host::Reply reply) { reply(work()); };
-  for (const char* name :
-       {"choose", "load", "changed", "write", "keep", "settle", "pick", "history", "show", "link", "cancel", "spell"}) {
+  for (const char* name : {"choose", "load", "changed", "write", "keep", "settle", "pick", "history", "show", "link",
+                           "cancel", "spell", "capture"}) {
     bool answered = false;
     const bool handled = host::dispatch(
         app, name, args, [&](Answer) { answered = true; }, inline_runner);

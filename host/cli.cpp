@@ -12,8 +12,16 @@ Options parse(const std::vector<std::string>& args) {
     return options;
   };
   bool only_folders = false;
+  bool capture_next = false;
   for (const auto& arg : args) {
-    if (!only_folders && arg == "--") {
+    if (capture_next) {
+      // The text after --capture is the person's words, whatever they begin with.
+      capture_next = false;
+      options.capture = arg;
+    } else if (!only_folders && arg == "--capture") {
+      capture_next = true;
+      options.capture = "";
+    } else if (!only_folders && arg == "--") {
       only_folders = true;
     } else if (!only_folders && (arg == "-h" || arg == "--help")) {
       options.action = Options::Action::help;
@@ -39,6 +47,9 @@ std::string help_text() {
          "A journal and day planner kept in a folder of Markdown files.\n"
          "\n"
          "  FOLDER         open the journal in this folder (instead of the one used last)\n"
+         "  --capture [TEXT]\n"
+         "                 add TEXT to the Inbox of the open journal; without TEXT, open the\n"
+         "                 quick capture\n"
          "  -h, --help     show this help and exit\n"
          "  --version      show the version and exit\n"
          "  --             treat every later argument as a folder\n"

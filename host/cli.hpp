@@ -11,7 +11,9 @@ struct Options {
   Action action = Action::run;
   bool automation = false;            // let WebKitWebDriver drive the window
   std::optional<std::string> folder;  // a journal to open, as given
-  std::string error;                  // what is wrong with the command line, for usage_error
+  // A text for the Inbox of the open journal; empty: the quick capture is to open.
+  std::optional<std::string> capture;
+  std::string error;  // what is wrong with the command line, for usage_error
 };
 
 // The arguments after the program name.

@@ -182,6 +182,16 @@ std::optional<fs::path> Openings::previous() {
   return previous_;
 }
 
+void Captures::set(std::string text) {
+  std::lock_guard guard(lock_);
+  text_ = std::move(text);
+}
+
+std::optional<std::string> Captures::take() {
+  std::lock_guard guard(lock_);
+  return std::exchange(text_, std::nullopt);
+}
+
 void Requested::set(fs::path folder) {
   std::lock_guard guard(lock_);
   folder_ = std::move(folder);
@@ -331,6 +341,14 @@ Answer spell(Host& host, const std::string& lang, bool on) {
   else
     return fail("lang");
   return null_text;
+}
+
+Answer capture(Host& host) {
+  const auto text = host.captures.take();
+  if (!text) return null_text;
+  std::string out = "{\"text\":";
+  append_json_string(out, *text);
+  return out + "}";
 }
 
 }  // namespace host

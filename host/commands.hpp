@@ -33,6 +33,17 @@ class Requested {
   std::optional<fs::path> folder_;
 };
 
+// A text a later start of the program handed over for the Inbox, kept until the page takes it.
+class Captures {
+ public:
+  void set(std::string text);
+  std::optional<std::string> take();
+
+ private:
+  std::mutex lock_;
+  std::optional<std::string> text_;
+};
+
 // The journal open now and the one open before it, for "back": a new folder the person chose
 // not to start in gives the view back to the journal that was open.
 class Openings {
@@ -56,6 +67,7 @@ struct Host {
   std::function<void(bool on, const std::vector<std::string>& languages)> spell;  // the spell checker
   Requested requested{};
   Openings openings{};
+  Captures captures{};
   // Stops an update's download by its handle; false when none is under way.
   std::function<bool(std::uint64_t rid)> stop_download = [](std::uint64_t) { return false; };
 };
@@ -74,6 +86,8 @@ Answer settle(Host& host, const std::string& token, const std::string& path, con
 Answer pick(Host& host, const std::string& token, bool note);
 Answer show(Host& host, const std::string& token, bool attachments);
 Answer link(Host& host, std::uint64_t index);
+// The text handed over with --capture, as {"text": ...}, once; null when there is none.
+Answer capture(Host& host);
 // Checks spelling in the interface language ("ru" or "en") and in English, or checks none.
 Answer spell(Host& host, const std::string& lang, bool on);
 

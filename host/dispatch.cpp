@@ -104,7 +104,7 @@ Answer with(Result<Tuple> args, F&& body) {
   return std::apply(body, std::move(*args));
 }
 
-const std::array<Command, 12> commands = {{
+const std::array<Command, 13> commands = {{
     {"choose", true,
      [](Host& h, const json& a) {
        Args in{"choose", a};
@@ -169,6 +169,8 @@ const std::array<Command, 12> commands = {{
        Args in{"link", a};
        return with(all(in.unsigned_integer("index")), [&](std::uint64_t index) { return link(h, index); });
      }},
+    // A text handed over by a later start of the program, taken once.
+    {"capture", false, [](Host& h, const json&) { return capture(h); }},
     // Stops an update's download; answered at once, whether or not one was still under way.
     {"cancel", false,
      [](Host& h, const json& a) {

@@ -13,7 +13,7 @@ namespace host {
 using Reply = std::function<void(Answer)>;
 using Runner = std::function<void(std::function<Answer()> work, Reply reply)>;
 
-// Hands a call to one of the eleven commands or `cancel` (an update's download). Answers false,
+// Hands a call to one of the twelve commands or `cancel` (an update's download). Answers false,
 // without replying, for a name that is not ours, so the shell can answer with its own
 // unknown-command error. Worker commands go to run_blocking, and their answers take the page's
 // narrowest form there; the others run at once on the caller's thread.

@@ -81,9 +81,12 @@ int on_command_line(GApplication* application, GApplicationCommandLine* line, gp
   g_auto(GStrv) argv = g_application_command_line_get_arguments(line, &argc);
   const cli::Options options = cli::parse(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
   if (options.folder) program->host->requested.set(*options.folder);
+  if (options.capture) program->host->captures.set(*options.capture);
   if (program->window_open) {
     // The page opens it as its own "open" would, unless it is busy or showing the sample.
     if (options.folder) shell::emit_event("open-folder", nlohmann::ordered_json::object());
+    // The page takes the text and adds it as its own quick capture would.
+    if (options.capture) shell::emit_event("capture", nlohmann::ordered_json::object());
     shell::present_window();
     return 0;
   }
@@ -124,6 +127,10 @@ int main(int argc, char** argv) {
   // The running instance may have another working folder: it is handed an absolute path.
   std::vector<std::string> forwarded{argc > 0 ? argv[0] : "lumeth-day"};
   if (options.automation) forwarded.push_back("--automation");
+  if (options.capture) {
+    forwarded.push_back("--capture");
+    forwarded.push_back(*options.capture);
+  }
   if (options.folder) {
     std::string error;
     auto folder = folder_argument(*options.folder, error);

@@ -20,6 +20,22 @@ struct Case {
   std::string error;  // a piece of the message
 };
 
+TEST(CommandLine, CaptureTakesTheNextArgumentAsItIs) {
+  const std::vector<std::pair<std::vector<std::string>, std::optional<std::string>>> cases = {
+      {{"--capture", "Купить марки"}, "Купить марки"},
+      {{"--capture"}, ""},
+      {{"--capture", "--help"}, "--help"},
+      {{"--capture", "-"}, "-"},
+      {{"/j"}, std::nullopt},
+  };
+  for (const auto& [args, text] : cases) {
+    const auto options = cli::parse(args);
+    EXPECT_EQ(options.capture, text) << args.front();
+    EXPECT_EQ(options.action, Action::run) << args.front();
+  }
+  EXPECT_EQ(cli::parse({"--capture", "a", "/j"}).folder, "/j");
+}
+
 TEST(CommandLine, ParsesOptionsAndTheFolder) {
   const std::vector<Case> cases = {
       {"nothing", {}, Action::run, std::nullopt, false, ""},

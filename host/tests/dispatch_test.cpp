@@ -110,6 +110,7 @@ TEST_F(Dispatch, DiskAndDialogCommandsRunOnWorkers) {
       {"link", {{"index", 9}}},
       {"cancel", {{"rid", 9}}},
       {"spell", {{"lang", "en"}, {"on", true}}},
+      {"capture", json::object()},
   };
   for (const auto& [name, args] : worker) ASSERT_TRUE(call(name, args)) << name;
   EXPECT_EQ(blocking, 7);

@@ -19,6 +19,8 @@ import ReplaceSheet from "./sheets/ReplaceSheet.svelte";
 import ResolveSheet from "./sheets/ResolveSheet.svelte";
 import TaskMenuSheet from "./sheets/TaskMenuSheet.svelte";
 import { openResolve } from "./tasks/actions";
+import { captureFromDesktop } from "./inbox/capture";
+import { listen } from "../foundation/host";
 import { rowKeyGroup } from "./tasks/rowKeys";
 import { resolveSlice } from "./tasks/sheetTexts.svelte";
 import TodayPage from "./TodayPage.svelte";
@@ -45,4 +47,9 @@ export const day: Feature = {
     return true;
   },
   reviewMovedTwice: openResolve,
+  // A text from `lumeth-day --capture`: given at this start, or sent later to the running window.
+  started() {
+    void captureFromDesktop();
+    return listen("capture", () => void captureFromDesktop());
+  },
 };

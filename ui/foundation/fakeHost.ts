@@ -82,6 +82,8 @@ export function fakeHost(files: Iterable<[string, string]> = []) {
         return (args.paths as string[]).flatMap((path): Listing[] =>
           skips.has(path) ? [{ path, skip: skips.get(path)! }] : disk.has(path) ? [file(path)] : [],
         );
+      case "capture":
+        return null;
       case "keep": {
         const path = args.path as string;
         if (!disk.has(path)) throw "No such file or directory (os error 2)";

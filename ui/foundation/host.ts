@@ -171,6 +171,11 @@ export function show(token: string, attachments: boolean): Promise<null> {
   return invoke("show", { token, attachments });
 }
 
+/** The text a later start of the program handed over for the Inbox (`--capture`), once; null when none. */
+export function takeCapture(): Promise<{ text: string } | null> {
+  return invoke("capture", {});
+}
+
 /** Opens one of the host's fixed addresses in the browser. */
 export function link(index: number): Promise<null> {
   return invoke("link", { index });

@@ -63,6 +63,7 @@ export const translations: Readonly<Record<string, string>> = {
   "Дневник создан: {path}": "Journal created: {path}",
   "Папка дневника не найдена: {path}": "Journal folder not found: {path}",
   Повторить: "Try again",
+  "Дневник не открыт: во Входящие ничего не записано.": "No journal is open, so nothing was added to the Inbox.",
   "Начать в этой папке?": "Start in this folder?",
   "Здесь нет записей Lumeth Day. В выбранной папке появятся подпапки с Markdown-файлами. Другие файлы останутся на месте.":
     "No Lumeth Day entries here yet. The app will create subfolders for Markdown files and leave everything else in place.",
