@@ -1,8 +1,9 @@
 import { mount } from "svelte";
 import App from "./App.svelte";
-import { registerFeatures } from "./features";
+import { App as Instance } from "./foundation/app.svelte";
+import { appContext } from "./foundation/context";
+import { features } from "./features";
 import "@fontsource-variable/inter/wght.css";
 import "./style.css";
 
-registerFeatures();
-mount(App, { target: document.getElementById("app")! });
+mount(App, { target: document.getElementById("app")!, context: appContext(new Instance(features)) });

@@ -1,13 +1,14 @@
 // The day plan's add field: a task for the day in view, starred while the day has room.
-import { session } from "../foundation/session.svelte";
-import { view } from "../foundation/view.svelte";
+import type { App } from "../foundation/app.svelte";
 import { createTask } from "./createTask";
-import { plan } from "./plan.svelte";
+import { planSlice } from "./plan.svelte";
 import { hasRoomForPriority } from "./priorities";
 
 /** Saves the typed task; only a stored one empties the field. */
-export async function addTask(): Promise<boolean> {
-  const saved = await createTask(plan.input, view.day, hasRoomForPriority(session.dayPriorities.length));
+export async function addTask(app: App): Promise<boolean> {
+  const { session, view } = app;
+  const plan = app.of(planSlice);
+  const saved = await createTask(app, plan.input, view.day, hasRoomForPriority(session.dayPriorities.length));
   if (saved) plan.input = "";
   return saved;
 }

@@ -3,6 +3,8 @@ import { serializeEntry } from "../foundation/entries";
 import { entryFile } from "../foundation/fakeHost";
 import { newTask } from "./createTask";
 import { openedJournal } from "./fakeJournal";
+import { addTask } from "./addTask";
+import { addPlaceholder } from "./today/dayPlan";
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -55,10 +57,9 @@ describe("the add field of the day plan", () => {
     ],
   ])("with %s", async (_, files, main, placeholder, order) => {
     const s = await openedJournal(files);
-    const { addPlaceholder } = await import("./today/dayPlan");
-    expect(addPlaceholder(s.session.dayPriorities.length)).toBe(placeholder);
+    expect(addPlaceholder(s.app, s.session.dayPriorities.length)).toBe(placeholder);
     s.plan.input = " Позвонить ";
-    await expect(s.addTask()).resolves.toBe(true);
+    await expect(addTask(s.app)).resolves.toBe(true);
     expect(s.plan.input).toBe("");
     const added = s.session.dayTasks.find((task) => task.title === "Позвонить");
     // As stored: an empty flag has no line in the file, so it reads back as absent.
@@ -69,10 +70,10 @@ describe("the add field of the day plan", () => {
   it("saves nothing for a blank title and keeps unsaved text", async () => {
     const s = await openedJournal([priority("a")]);
     s.plan.input = "   ";
-    await expect(s.addTask()).resolves.toBe(false);
+    await expect(addTask(s.app)).resolves.toBe(false);
     s.plan.input = "Позвонить";
     s.session.busy = true;
-    await expect(s.addTask()).resolves.toBe(false);
+    await expect(addTask(s.app)).resolves.toBe(false);
     expect([s.plan.input, s.fake.commands()]).toEqual(["Позвонить", ["choose"]]);
   });
 });

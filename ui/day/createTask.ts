@@ -1,5 +1,6 @@
 // A task made from a title: the add field of the day plan, the morning form and the capture
 // fields all make theirs here.
+import type { App } from "../foundation/app.svelte";
 import { newEntry, type EntryRecord } from "../foundation/entries";
 import { flagText } from "../foundation/fields";
 import { saveBatch } from "../foundation/save";
@@ -13,6 +14,7 @@ export function newTask(title: string, date: string, priority = false, project =
 
 /** Saves one new task, not undoable; false without saving for a blank title. */
 export async function createTask(
+  app: App,
   title: string,
   date: string,
   priority = false,
@@ -20,5 +22,5 @@ export async function createTask(
   person = "",
 ): Promise<boolean> {
   const task = newTask(title, date, priority, project, person);
-  return task ? saveBatch([task]) : false;
+  return task ? saveBatch(app, [task]) : false;
 }

@@ -1,8 +1,15 @@
-// For the day's tests: records made in a line, and a journal opened in front of a fake host
-// with fresh session modules, so one test's saves never reach the next.
-import { vi } from "vitest";
+// For the day's tests: records made in a line, and a journal opened in front of a fake host in an
+// app of its own, so one test's saves never reach the next.
 import { kindFolders, type EntryRecord, type Kind } from "../foundation/entries";
-import { fakeHost } from "../foundation/fakeHost";
+import { openJournal } from "../foundation/open";
+import { testApp } from "../foundation/testApp";
+import { weeklySlice } from "../periods/weekly.svelte";
+import { eveningSlice } from "./evening/evening.svelte";
+import { focusSlice } from "./focus.svelte";
+import { inboxSlice } from "./inbox/inbox.svelte";
+import { planSlice } from "./plan.svelte";
+import { restartSlice } from "./restart/restart.svelte";
+import { stopTimePiece } from "./stop/stopTime.svelte";
 
 let uids = 0;
 
@@ -19,24 +26,24 @@ export function record(kind: Kind, name: string, fields: Partial<EntryRecord> = 
   };
 }
 
+/** An app in front of a fake host holding `files`, the journal open, and the day's state at hand. */
 export async function openedJournal(files: Iterable<[string, string]> = []) {
-  vi.resetModules();
-  const fake = fakeHost(files);
-  (await import("../foundation/host")).setHost(fake.host);
-  const modules = {
-    ...(await import("../foundation/session.svelte")),
-    ...(await import("../foundation/view.svelte")),
-    ...(await import("../foundation/open")),
-    ...(await import("../foundation/navigation")),
-    ...(await import("../foundation/message")),
-    ...(await import("./plan.svelte")),
-    ...(await import("./restart/restart.svelte")),
-    ...(await import("./startDay")),
-    ...(await import("./addTask")),
-    ...(await import("../foundation/prefs.svelte")),
+  const { app, fake } = testApp({ files });
+  await openJournal(app, "open");
+  const { session, view, prefs, shown } = app;
+  return {
+    app,
+    fake,
+    session,
+    view,
+    prefs,
+    shown,
+    plan: app.of(planSlice),
+    restart: app.of(restartSlice),
+    timer: app.of(focusSlice),
+    evening: app.of(eveningSlice),
+    inbox: app.of(inboxSlice),
+    stopTime: app.of(stopTimePiece),
+    weekly: app.of(weeklySlice),
   };
-  modules.prefs.lang = "ru";
-  (await import("../features")).registerFeatures();
-  await modules.openJournal("open");
-  return { fake, ...modules };
 }

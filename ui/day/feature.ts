@@ -1,15 +1,14 @@
 // The day: Today, the Inbox, the evening, the restart page, focus and task actions.
 import type { Feature } from "../foundation/features";
-import { view } from "../foundation/view.svelte";
 import { minimizeFocus } from "./focus/actions";
 import FocusPage from "./focus/FocusPage.svelte";
 import FocusLink from "./FocusLink.svelte";
-import { focusSlice, timer } from "./focus.svelte";
+import { focusSlice } from "./focus.svelte";
 import EveningSheet from "./evening/EveningSheet.svelte";
 import { eveningSlice, eveningTyped } from "./evening/evening.svelte";
 import InboxGroup from "./inbox/InboxGroup.svelte";
 import InboxPage from "./inbox/InboxPage.svelte";
-import { inbox, inboxSlice } from "./inbox/inbox.svelte";
+import { inboxSlice } from "./inbox/inbox.svelte";
 import QuickSheet from "./inbox/QuickSheet.svelte";
 import RestartPage from "./restart/RestartPage.svelte";
 import { planSlice } from "./plan.svelte";
@@ -35,21 +34,21 @@ export const day: Feature = {
     quick: QuickSheet,
     evening: EveningSheet,
   },
-  typed: { evening: eveningTyped, quick: () => !!inbox.quick },
+  typed: { evening: eveningTyped, quick: (app) => !!app.of(inboxSlice).quick },
   slices: [planSlice, inboxSlice, restartSlice, focusSlice, resolveSlice, eveningSlice],
   sidebar: [FocusLink],
   keys: [rowKeyGroup],
-  cover: () => (view.page === "focus" && timer.focus ? FocusPage : undefined),
+  cover: (app) => (app.view.page === "focus" && app.of(focusSlice).focus ? FocusPage : undefined),
   rail: [{ part: InboxGroup, place: 2 }],
-  escape() {
-    if (view.page !== "focus" || !timer.focus) return false;
-    minimizeFocus();
+  escape(app) {
+    if (app.view.page !== "focus" || !app.of(focusSlice).focus) return false;
+    minimizeFocus(app);
     return true;
   },
   reviewMovedTwice: openResolve,
   // A text from `lumeth-day --capture`: given at this start, or sent later to the running window.
-  started() {
-    void captureFromDesktop();
-    return listen("capture", () => void captureFromDesktop());
+  started(app) {
+    void captureFromDesktop(app);
+    return listen("capture", () => void captureFromDesktop(app));
   },
 };

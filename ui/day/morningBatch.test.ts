@@ -1,8 +1,14 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { anchorPath, namedEntry, type EntryRecord } from "../foundation/entries";
-import { prefs } from "../foundation/prefs.svelte";
 import { record } from "./fakeJournal";
 import { morningBatch, type MorningPlan } from "./morningBatch";
+import { Caches } from "../foundation/caches";
+import { testApp } from "../foundation/testApp";
+
+const { app } = testApp();
+const { prefs } = app;
+
+const caches = new Caches();
 
 const anchor = () => record("season", "Начало", { date: "2026-01-05" });
 
@@ -10,7 +16,7 @@ function planFor(records: EntryRecord[], day: string, fields: Partial<MorningPla
   return {
     day,
     today: "2026-03-04",
-    dayEntry: namedEntry(records, "day", day),
+    dayEntry: namedEntry(caches, records, "day", day),
     priorities: 0,
     intent: "",
     first: "",
@@ -31,6 +37,7 @@ beforeEach(() => {
 describe("the morning batch", () => {
   it("on a new journal's first day holds the day, the season anchor and the first task, in this order", () => {
     const batch = morningBatch(
+      app,
       [],
       planFor([], "2026-03-04", { intent: "  Спокойный день ", first: " Отправить макет " }),
     );
@@ -85,7 +92,7 @@ describe("the morning batch", () => {
   ])("%s", (_, day, dayFields, others, expected, anchorDate) => {
     const dayEntry = record("day", day, { $body: "старое", stop: "1080", ...dayFields });
     const records = [dayEntry, ...others];
-    const batch = morningBatch(records, planFor(records, day, { intent: "  " }));
+    const batch = morningBatch(app, records, planFor(records, day, { intent: "  " }));
     expect(batch[0]).toEqual({ ...dayEntry, $body: "старое", resumed: "", ...expected });
     expect(byPath(batch, anchorPath)?.date).toBe(anchorDate);
     expect(batch).toHaveLength(anchorDate ? 2 : 1);
@@ -103,7 +110,7 @@ describe("the morning batch", () => {
     (priorities, first, firstMain, pickedMain) => {
       const picked = record("task", "из входящих", { created: "2026-02-01", moves: "1", person: "Оля", main: "yes" });
       const records = [anchor(), picked];
-      const batch = morningBatch(records, planFor(records, "2026-03-04", { priorities, first, picked }));
+      const batch = morningBatch(app, records, planFor(records, "2026-03-04", { priorities, first, picked }));
       const [firstTask] = tasksOf(batch).filter((task) => task.$hash === null);
       expect(firstTask?.main).toBe(firstMain);
       // Dated, not moved: the move count stays as it was.
@@ -115,7 +122,7 @@ describe("the morning batch", () => {
   it("saves a plan that is only the picked task: the day and the task", () => {
     const picked = record("task", "из входящих");
     const records = [anchor(), picked];
-    const batch = morningBatch(records, planFor(records, "2026-03-04", { picked }));
+    const batch = morningBatch(app, records, planFor(records, "2026-03-04", { picked }));
     expect(batch.map((entry) => entry.$path)).toEqual(["Дни/2026-03-04.md", picked.$path]);
   });
 
@@ -141,7 +148,11 @@ describe("the morning batch", () => {
     ["a day without an intention takes the morning draft", " \n", true, "Вернуться к письму", "Черновик"],
   ])("%s", (_, body, resumed, retyped, written) => {
     const records = [anchor(), record("day", "2026-03-04", { $body: body })];
-    const batch = morningBatch(records, planFor(records, "2026-03-04", { intent: " Черновик ", resumed, retyped }));
+    const batch = morningBatch(
+      app,
+      records,
+      planFor(records, "2026-03-04", { intent: " Черновик ", resumed, retyped }),
+    );
     expect(batch[0].$body).toBe(written);
   });
 
@@ -159,13 +170,13 @@ describe("the morning batch", () => {
   ])("%s adds the agreement task it should", (_, resumed, agreement, lang, agreements) => {
     prefs.lang = lang;
     const records = [anchor()];
-    const batch = morningBatch(records, planFor(records, "2026-03-04", { resumed, agreement }));
+    const batch = morningBatch(app, records, planFor(records, "2026-03-04", { resumed, agreement }));
     expect(batch[0].resumed).toBe(resumed ? "yes" : "");
     expect(tasksOf(batch)).toMatchObject(agreements.map((fields) => ({ ...fields, date: "2026-03-04" })));
   });
 
   it("titles a new anchor in the language of the moment", () => {
     prefs.lang = "en";
-    expect(byPath(morningBatch([], planFor([], "2026-03-04")), anchorPath)?.title).toBe("Start of seasons");
+    expect(byPath(morningBatch(app, [], planFor([], "2026-03-04")), anchorPath)?.title).toBe("Start of seasons");
   });
 });

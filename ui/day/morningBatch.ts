@@ -1,10 +1,10 @@
 // What saving the morning plan writes, in this order: the day, the season anchor when the
 // journal has none, the first task, the task picked from the Inbox, the restart's agreement.
+import type { App } from "../foundation/app.svelte";
 import { weekStart } from "../foundation/dates";
 import { anchorPath, newEntry, type EntryRecord } from "../foundation/entries";
 import { flagText } from "../foundation/fields";
 import { recordAt } from "../foundation/positions";
-import { translate } from "../foundation/translate";
 import { newTask } from "./createTask";
 import { hasRoomForPriority } from "./priorities";
 import { anchorEntry } from "../foundation/anchor";
@@ -44,7 +44,8 @@ function bodyOf(dayEntry: EntryRecord, plan: MorningPlan): string {
   return retyped && retyped !== intentionLine(dayEntry.$body) ? retyped : dayEntry.$body;
 }
 
-export function morningBatch(records: readonly EntryRecord[], plan: MorningPlan): EntryRecord[] {
+export function morningBatch(app: App, records: readonly EntryRecord[], plan: MorningPlan): EntryRecord[] {
+  const { translate, caches } = app;
   const { day, dayEntry } = plan;
   const batch: EntryRecord[] = [
     {
@@ -55,7 +56,7 @@ export function morningBatch(records: readonly EntryRecord[], plan: MorningPlan)
     },
   ];
   // At the date in force, today's Monday, whatever day is planned: the grid stays where it was.
-  if (!recordAt(records, anchorPath)) batch.push(anchorEntry(weekStart(plan.today)));
+  if (!recordAt(caches, records, anchorPath)) batch.push(anchorEntry(app, weekStart(plan.today)));
   const first = newTask(plan.first, day, hasRoomForPriority(plan.priorities));
   if (first) batch.push(first);
   const starred = plan.priorities + (first?.main ? 1 : 0);

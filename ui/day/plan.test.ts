@@ -1,5 +1,8 @@
 import { describe, expect, it, vi } from "vitest";
-import { plan, planSlice } from "./plan.svelte";
+import { planSlice } from "./plan.svelte";
+import { showPage } from "../foundation/view.svelte";
+import { tickView } from "../foundation/clock";
+import { testApp } from "../foundation/testApp";
 
 describe("the morning form's unsent input", () => {
   it.each([
@@ -9,26 +12,24 @@ describe("the morning form's unsent input", () => {
     ["only a note to self is being typed", { letter: "завтра" }, false],
     ["nothing is being typed", {}, false],
   ])("ties the view to its day when %s: %s", (_, typed, held) => {
-    planSlice.reset();
+    const { app } = testApp();
+    const plan = app.of(planSlice);
     Object.assign(plan, typed);
-    expect(planSlice.holdsInput!()).toBe(held);
+    expect(planSlice.holdsInput!(plan, app)).toBe(held);
   });
 });
 
 describe("the midnight rollover", () => {
-  it("moves a note to self typed yesterday with its day, as every change of day does", async () => {
-    vi.resetModules();
+  it("moves a note to self typed yesterday with its day, as every change of day does", () => {
     vi.useFakeTimers();
     vi.setSystemTime(new Date(2026, 2, 2, 23, 59, 50));
-    const { registerFeatures } = await import("../features");
-    registerFeatures();
-    const { plan } = await import("./plan.svelte");
-    const { view, showPage } = await import("../foundation/view.svelte");
-    const { tickView } = await import("../foundation/clock");
+    const { app } = testApp();
+    const { view } = app;
+    const plan = app.of(planSlice);
     plan.letter = "позвонить маме";
-    tickView(new Date(2026, 2, 3, 0, 0, 30));
+    tickView(app, new Date(2026, 2, 3, 0, 0, 30));
     expect([view.today, view.day, plan.letter]).toEqual(["2026-03-03", "2026-03-03", ""]);
-    showPage("today", "2026-03-02");
+    showPage(app, "today", "2026-03-02");
     expect(plan.letter).toBe("позвонить маме");
     vi.useRealTimers();
   });

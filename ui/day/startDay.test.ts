@@ -3,6 +3,9 @@ import { anchorPath, type File } from "../foundation/entries";
 import { entryFile } from "../foundation/fakeHost";
 import { openedJournal } from "./fakeJournal";
 import { daySection } from "./today/section";
+import { navigate } from "../foundation/navigation";
+import { openSheet } from "../foundation/view.svelte";
+import { startDay } from "./startDay";
 
 const note = entryFile("note", "n");
 const anchor = entryFile("season", "Начало", { date: "2026-01-05" });
@@ -22,7 +25,7 @@ describe("starting the day", () => {
     const s = await openedJournal([note]);
     s.plan.intent = "Тихий день";
     expect(daySection(s.session.dayEntry, s.session.dayTasks, s.plan)).toBe("morning");
-    await expect(s.startDay()).resolves.toBe(true);
+    await expect(startDay(s.app)).resolves.toBe(true);
     expect(written(s)).toEqual(["Дни/2026-03-04.md", anchorPath]);
     expect([s.plan.intent, s.plan.first, s.view.page, s.view.day, s.shown(s.view.notice)]).toEqual([
       "",
@@ -40,8 +43,8 @@ describe("starting the day", () => {
     const s = await openedJournal([anchor, priority("a"), priority("b"), inboxTask]);
     s.plan.first = "Макет";
     const [picked] = s.session.inboxItems;
-    s.openSheet("fromInbox");
-    await expect(s.startDay(false, picked)).resolves.toBe(true);
+    openSheet(s.app, "fromInbox");
+    await expect(startDay(s.app, false, picked)).resolves.toBe(true);
     expect([s.view.sheet, s.session.inboxItems]).toEqual(["", []]);
     expect(s.session.dayPriorities.map((task) => task.title)).toEqual(["a", "b", "Макет"]);
     expect(s.session.dayOthers).toMatchObject([{ title: "из входящих", moves: "1" }]);
@@ -49,22 +52,22 @@ describe("starting the day", () => {
 
   it("plans a day ahead and leaves its drafts empty when coming back", async () => {
     const s = await openedJournal([anchor]);
-    s.navigate("today", "2026-03-12");
+    navigate(s.app, "today", "2026-03-12");
     s.plan.first = "Купить билеты";
-    await expect(s.startDay()).resolves.toBe(true);
+    await expect(startDay(s.app)).resolves.toBe(true);
     expect([s.view.day, s.session.dayEntry.planned, s.session.dayPriorities.length]).toEqual(["2026-03-12", "yes", 1]);
-    s.navigate("today");
-    s.navigate("today", "2026-03-12");
+    navigate(s.app, "today");
+    navigate(s.app, "today", "2026-03-12");
     expect([s.plan.intent, s.plan.first]).toEqual(["", ""]);
   });
 
   it("from the restart page marks the day resumed, adds the agreement and returns to today", async () => {
     const s = await openedJournal([anchor]);
     s.plan.intent = "Вернуться";
-    s.navigate("restart");
+    navigate(s.app, "restart");
     expect(s.plan.intent).toBe("Вернуться");
     s.restart.agreement = "Позвонить Оле";
-    await expect(s.startDay(true)).resolves.toBe(true);
+    await expect(startDay(s.app, true)).resolves.toBe(true);
     expect([s.view.page, s.restart.agreement, s.session.dayEntry.resumed]).toEqual(["today", "", "yes"]);
     expect(s.session.dayOthers).toMatchObject([{ title: "Позвонить Оле", person: "Договорённость" }]);
   });
@@ -75,7 +78,7 @@ describe("starting the day", () => {
     s.fake.state.failWrite = "No space left on device (os error 28)";
     Object.assign(s.plan, { intent: "Новое", first: "Шаг" });
     s.restart.agreement = "Позвонить";
-    await expect(s.startDay(true)).resolves.toBe(false);
+    await expect(startDay(s.app, true)).resolves.toBe(false);
     expect([s.plan.intent, s.plan.first, s.restart.agreement]).toEqual(["Новое", "Шаг", "Позвонить"]);
   });
 
@@ -84,7 +87,7 @@ describe("starting the day", () => {
     const s = await openedJournal([anchor, copy]);
     expect(daySection(s.session.dayEntry, s.session.dayTasks, s.plan)).toBe("morning");
     s.plan.intent = "Сегодня";
-    await expect(s.startDay()).resolves.toBe(true);
+    await expect(startDay(s.app)).resolves.toBe(true);
     expect(written(s)).toEqual(["Дни/2026-03-04.md"]);
     expect(s.fake.disk.get(copy[0])?.text).toBe(copy[1]);
   });

@@ -1,20 +1,22 @@
 // The morning form's save (and the restart page's, with the resumed flag).
+import type { App } from "../foundation/app.svelte";
 import type { EntryRecord } from "../foundation/entries";
 import { navigate } from "../foundation/navigation";
 import { saveBatch } from "../foundation/save";
-import { session } from "../foundation/session.svelte";
-import { view } from "../foundation/view.svelte";
 import { morningBatch } from "./morningBatch";
-import { plan } from "./plan.svelte";
-import { restart } from "./restart/restart.svelte";
+import { planSlice } from "./plan.svelte";
+import { restartSlice } from "./restart/restart.svelte";
 
 /**
  * Saves the morning plan of the day in view, not undoable. Only a stored plan clears the
  * drafts; after a refusal or a failure they stay as typed.
  */
-export async function startDay(resumed = false, picked?: EntryRecord): Promise<boolean> {
+export async function startDay(app: App, resumed = false, picked?: EntryRecord): Promise<boolean> {
+  const { session, view } = app;
+  const plan = app.of(planSlice);
+  const restart = app.of(restartSlice);
   const day = view.day;
-  const batch = morningBatch(session.records, {
+  const batch = morningBatch(app, session.records, {
     day,
     today: view.today,
     dayEntry: session.dayEntry,
@@ -26,12 +28,12 @@ export async function startDay(resumed = false, picked?: EntryRecord): Promise<b
     retyped: restart.intention,
     picked,
   });
-  if (!(await saveBatch(batch))) return false;
+  if (!(await saveBatch(app, batch))) return false;
   plan.intent = "";
   plan.first = "";
   restart.agreement = "";
   restart.intention = null;
   // The day that was saved, even if the clock moved today on while the save ran.
-  navigate("today", day);
+  navigate(app, "today", day);
   return true;
 }

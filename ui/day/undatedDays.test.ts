@@ -1,11 +1,14 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { isDatedDay, newestFirst, previousDayOf } from "../foundation/collections";
 import { entryName } from "../foundation/entries";
-import { prefs } from "../foundation/prefs.svelte";
 import { record } from "./fakeJournal";
 import { morningNote } from "./today/carried";
 import { dayLabel } from "./today/heading";
 import { restartOffered } from "./today/morningForm";
+import { testApp } from "../foundation/testApp";
+
+const { app } = testApp();
+const { prefs } = app;
 
 const conflictCopy = "2026-03-03.sync-conflict-20260303-101500-ABCDEFG";
 
@@ -46,7 +49,7 @@ describe("day files not named by a date", () => {
     const lived = previousDayOf(days, "2026-03-04");
     expect(morningNote("2026-03-04", "2026-03-04", lived)).toBe("настоящая");
     expect(restartOffered("2026-03-04", "2026-03-04", lived)).toBe(true);
-    expect(dayLabel(entryName(lived!))).toBe("пятница, 20 февраля");
-    expect(dayLabel(conflictCopy)).toBe(conflictCopy);
+    expect(dayLabel(app, entryName(lived!))).toBe("пятница, 20 февраля");
+    expect(dayLabel(app, conflictCopy)).toBe(conflictCopy);
   });
 });

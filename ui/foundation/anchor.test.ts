@@ -1,6 +1,9 @@
 import { describe, expect, it } from "vitest";
 import { anchoredBatch } from "./anchor";
 import { anchorPath, kindFolders, type EntryRecord, type Kind } from "./entries";
+import { testApp } from "./testApp";
+
+const { app } = testApp();
 
 const entry = (kind: Kind, name: string, fields: Record<string, string> = {}): EntryRecord => ({
   uid: name,
@@ -23,7 +26,7 @@ describe("a batch keyed by a season", () => {
     ["an anchor on disk without a date", [anchor()], [entry("season", "2026-03-16")], undefined],
     ["an archived anchor", [anchor({ archived: "yes" })], [entry("season", "2026-03-16")], undefined],
   ])("%s: the anchor added at %s", (_name, records, batch, date) => {
-    const saved = anchoredBatch(records, batch, "2026-03-18");
+    const saved = anchoredBatch(app, records, batch, "2026-03-18");
     expect(saved.slice(0, batch.length)).toEqual(batch);
     const added = saved.slice(batch.length);
     expect(added.map((record) => [record.$path, record.date])).toEqual(date ? [[anchorPath, date]] : []);
@@ -31,6 +34,6 @@ describe("a batch keyed by a season", () => {
 
   it("that writes the anchor itself gets no second one", () => {
     const batch = [entry("season", "2026-03-16"), anchor({ date: "2026-03-16" })];
-    expect(anchoredBatch([], batch, "2026-03-18")).toEqual(batch);
+    expect(anchoredBatch(app, [], batch, "2026-03-18")).toEqual(batch);
   });
 });

@@ -1,7 +1,7 @@
 // The 30-second clock tick and the midnight rollover.
+import type { App } from "./app.svelte";
 import { localDate } from "./dates";
-import { holdsInput } from "./features";
-import { showPage, view } from "./view.svelte";
+import { showPage } from "./view.svelte";
 
 export interface ClockView {
   now: Date;
@@ -34,6 +34,7 @@ export function tickClock(
 }
 
 /** The app's tick: the day moves the way every page change moves it, so drafts stay with their day. */
-export function tickView(moment: Date): void {
-  tickClock(view, moment, holdsInput(), (day) => showPage(view.page, day));
+export function tickView(app: App, moment: Date): void {
+  const { view } = app;
+  tickClock(view, moment, app.features.holdsInput(), (day) => showPage(app, view.page, day));
 }

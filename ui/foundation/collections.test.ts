@@ -2,8 +2,11 @@ import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { inboxOf } from "./collections";
 import { isInboxItem, kindFolders, type EntryRecord, type Kind } from "./entries";
-import { session } from "./session.svelte";
-import { view, type PageId } from "./view.svelte";
+import { type PageId } from "./view.svelte";
+import { testApp } from "./testApp";
+
+const { app } = testApp();
+const { session, view } = app;
 
 const entry = (kind: Kind, name: string, fields: Record<string, string> = {}): EntryRecord =>
   ({

@@ -1,3 +1,4 @@
+import type { Caches } from "./caches";
 import { entryName, isActive, isInboxItem, namedEntry, type EntryRecord, type Kind } from "./entries";
 import { isDate, type PeriodKeys } from "./dates";
 import { isDone, isPlanned } from "./fields";
@@ -133,9 +134,14 @@ export function tasksOfDay(tasks: readonly EntryRecord[], day: string): EntryRec
 const periodKinds: Record<string, keyof PeriodKeys | undefined> = { week: "week", season: "season", year: "year" };
 
 /** The entry of the period page in view, or none on other pages. */
-export function periodEntryOf(records: readonly EntryRecord[], page: string, keys: PeriodKeys): EntryRecord | null {
+export function periodEntryOf(
+  caches: Caches,
+  records: readonly EntryRecord[],
+  page: string,
+  keys: PeriodKeys,
+): EntryRecord | null {
   const kind = periodKinds[page];
-  return kind ? namedEntry(records, kind, keys[kind]) : null;
+  return kind ? namedEntry(caches, records, kind, keys[kind]) : null;
 }
 
 export function isNotesEntry(record: EntryRecord): boolean {

@@ -1,9 +1,11 @@
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { activeByKind, archivedOf, inboxOf, newestFirst, notesOf, tasksByDateOf } from "./collections";
-import { derivedOf } from "./derived";
 import { kindFolders, type EntryRecord, type Kind } from "./entries";
 import { mergeEntries } from "./transforms";
+import { Caches } from "./caches";
+
+const caches = new Caches();
 
 const kinds: Kind[] = ["task", "day", "note", "project", "goal"];
 const names = ["2026-03-01", "2026-03-02", "a", "b", "c", "d", "e"];
@@ -47,12 +49,12 @@ describe("the derived lists", () => {
     fc.assert(
       fc.property(fc.array(record, { maxLength: 12 }), fc.array(step, { maxLength: 12 }), (start, steps) => {
         let records = unique(start);
-        derivedOf(records);
+        caches.derived.of(records);
         for (const s of steps) {
-          if (s.op === "merge") records = mergeEntries(records, s.records);
+          if (s.op === "merge") records = mergeEntries(caches, records, s.records);
           if (s.op === "delete") records = records.filter((_, i) => i !== s.at % Math.max(1, records.length));
           if (s.op === "reload") records = unique(s.records);
-          const derived = derivedOf(records);
+          const derived = caches.derived.of(records);
           const active = activeByKind(records);
           expect(derived.active).toEqual(active);
           expect(derived.archived).toEqual(archivedOf(records));
@@ -70,8 +72,10 @@ describe("the derived lists", () => {
     const note = { uid: "n", $path: "Заметки/n.md", $kind: "note", $body: "", $hash: "1", created: "2026-03-01" };
     const task = { uid: "t", $path: "Дела/t.md", $kind: "task", $body: "", $hash: "1", date: "2026-03-01" };
     const records = [note, task] as EntryRecord[];
-    const before = derivedOf(records);
-    const after = derivedOf(mergeEntries(records, [{ ...task, $hash: "2", done: "yes" } as EntryRecord]));
+    const before = caches.derived.of(records);
+    const after = caches.derived.of(
+      mergeEntries(caches, records, [{ ...task, $hash: "2", done: "yes" } as EntryRecord]),
+    );
     expect(after.notes).toBe(before.notes);
     expect(after.archived).toBe(before.archived);
     expect(after.active.note).toBe(before.active.note);

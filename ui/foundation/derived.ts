@@ -12,7 +12,7 @@ import {
   type ActiveGroups,
 } from "./collections";
 import { isActive, isActiveTask, isInboxItem, type EntryRecord, type Kind } from "./entries";
-import { positionsOf } from "./positions";
+import type { PositionCache } from "./positions";
 
 /**
  * The lists the session derives from its records. Each equals its computation from scratch in
@@ -101,8 +101,13 @@ class Placed {
 
 const kinds: Kind[] = ["task", "day", "project", "note", "week", "season", "year", "goal"];
 
-function updated(previous: Derived, records: readonly EntryRecord[], changes: Change[]): Derived {
-  const at = positionsOf(records).at;
+function updated(
+  positions: PositionCache,
+  previous: Derived,
+  records: readonly EntryRecord[],
+  changes: Change[],
+): Derived {
+  const at = positions.of(records).at;
   // Ties fall back to journal order, as a stable sort of the journal leaves them.
   const journalOrder = (a: EntryRecord, b: EntryRecord) => at.get(a.$path)! - at.get(b.$path)!;
   const then = (order: (a: EntryRecord, b: EntryRecord) => number) => (a: EntryRecord, b: EntryRecord) =>
@@ -154,13 +159,18 @@ function updated(previous: Derived, records: readonly EntryRecord[], changes: Ch
   };
 }
 
-// The lists of the newest records asked about; the next records list starts from them.
-let last: Derived | undefined;
+/** The lists of the newest records asked about; the next records list starts from them. */
+export class DerivedCache {
+  #last: Derived | undefined;
 
-/** The derived lists of the records, updated from the last ones when only a few records changed. */
-export function derivedOf(records: readonly EntryRecord[]): Derived {
-  if (last?.records === records) return last;
-  const changes = last && positionsOf(records).unique ? changesFrom(last.records, records) : undefined;
-  last = changes ? updated(last!, records, changes) : full(records);
-  return last;
+  constructor(private readonly positions: PositionCache) {}
+
+  /** The derived lists of the records, updated from the last ones when only a few records changed. */
+  of(records: readonly EntryRecord[]): Derived {
+    const last = this.#last;
+    if (last?.records === records) return last;
+    const changes = last && this.positions.of(records).unique ? changesFrom(last.records, records) : undefined;
+    this.#last = changes ? updated(this.positions, last!, records, changes) : full(records);
+    return this.#last;
+  }
 }

@@ -2,11 +2,12 @@
 // local storage as it is typed, one key per journal, and given back when the same journal opens
 // again: after the window was closed, or the program crashed or was killed. A draft goes when it
 // is saved, cleared, or its sheet is cancelled, since then it is no longer in the view.
+import { untrack } from "svelte";
+import type { App } from "./app.svelte";
 import { openEditor } from "./editor/open";
 import type { EntryRecord } from "./entries";
-import { sheetTyped, slicesDrafts, takeSlicesDrafts } from "./features";
-import { session } from "./session.svelte";
-import { openSheet, showPage, view, type PageId, type SheetId } from "./view.svelte";
+import type { Slice } from "./state.svelte";
+import { openSheet, showPage, type PageId, type SheetId } from "./view.svelte";
 
 const prefix = "drafts:";
 
@@ -20,7 +21,7 @@ interface Kept {
 }
 
 /** The journal whose drafts the view holds now; none until they were given back at its opening. */
-let keeping = "";
+const keepingPiece: Slice<{ path: string }> = { initial: () => ({ path: "" }) };
 
 function storage(): Storage | null {
   try {
@@ -37,19 +38,23 @@ const blank = (value: unknown): boolean =>
   (typeof value === "object" && !Array.isArray(value) && Object.values(value as object).every(blank));
 
 /** What the view holds that was typed and not saved; null when nothing. */
-export function draftsNow(): Kept | null {
+export function draftsNow(app: App): Kept | null {
+  const { view } = app;
   const sheet =
-    view.sheet && view.record && sheetTyped(view.sheet)
+    view.sheet && view.record && app.features.sheetTyped(view.sheet)
       ? { id: view.sheet, record: { ...view.record }, opened: view.opened }
       : null;
-  const slices = slicesDrafts();
+  const slices = app.features.slicesDrafts();
   if (!sheet && slices.every(blank)) return null;
   return { page: view.page, day: view.day, slices, sheet };
 }
 
 /** Writes the drafts of the open journal; the sample journal's are never kept. */
-function write(kept: Kept | null): void {
+function write(app: App, kept: Kept | null): void {
+  const { session, view } = app;
   const store = storage();
+  // Which journal is kept is no reason to write again: only the drafts and the session are.
+  const keeping = untrack(() => app.of(keepingPiece).path);
   if (!store || !keeping || keeping !== session.path || session.sample) return;
   try {
     if (kept) store.setItem(prefix + keeping, JSON.stringify(kept));
@@ -60,37 +65,40 @@ function write(kept: Kept | null): void {
 }
 
 /** Writes the drafts the view holds now; what the effect of keepDrafts runs at each change. */
-export function writeDrafts(): void {
-  const kept = draftsNow();
+export function writeDrafts(app: App): void {
+  const { session } = app;
+  const kept = draftsNow(app);
   // Read after the drafts, so a change of journal also writes.
   void session.path;
   void session.sample;
-  write(kept);
+  write(app, kept);
 }
 
 /** Keeps the drafts as they change, for as long as the page lives; answers what stops it. */
-export function keepDrafts(): () => void {
+export function keepDrafts(app: App): () => void {
   return $effect.root(() => {
-    $effect(writeDrafts);
+    $effect(() => writeDrafts(app));
   });
 }
 
 /** Stops writing while the view changes journals, so a cleared view never replaces what was kept. */
-export function holdDrafts(): void {
-  keeping = "";
+export function holdDrafts(app: App): void {
+  app.of(keepingPiece).path = "";
 }
 
 /**
  * Gives back the drafts kept for the journal just opened (unless `restore` is false), and keeps
  * its drafts from now on.
  */
-export function takeDrafts(restore = true): void {
-  keeping = "";
+export function takeDrafts(app: App, restore = true): void {
+  const { session, view } = app;
+  const keeping = app.of(keepingPiece);
+  keeping.path = "";
   const store = storage();
   const path = session.path;
   if (!path || session.sample) return;
   if (!restore) {
-    keeping = path;
+    keeping.path = path;
     return;
   }
   let kept: Kept | null = null;
@@ -101,14 +109,14 @@ export function takeDrafts(restore = true): void {
   }
   if (kept && typeof kept === "object" && Array.isArray(kept.slices)) {
     if (kept.sheet) {
-      showPage(kept.page, kept.day);
+      showPage(app, kept.page, kept.day);
       const { id, record, opened } = kept.sheet;
-      if (id === "edit") openEditor(record);
-      else openSheet(id, record);
+      if (id === "edit") openEditor(app, record);
+      else openSheet(app, id, record);
       view.opened = opened;
     }
-    takeSlicesDrafts(kept.slices);
+    app.features.takeSlicesDrafts(kept.slices);
     if (kept.sheet) view.sheetNote = { source: "Восстановлен несохранённый текст" };
   }
-  keeping = path;
+  keeping.path = path;
 }

@@ -1,7 +1,15 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { entryFile, fakeHost } from "./fakeHost";
-
-vi.mock("./translate", () => ({ translate: (source: string) => source }));
+import type { App } from "./app.svelte";
+import { entryFile } from "./fakeHost";
+import { testApp } from "./testApp";
+import { planSlice } from "../day/plan.svelte";
+import { inboxSlice } from "../day/inbox/inbox.svelte";
+import { keepDrafts, writeDrafts } from "./drafts.svelte";
+import { openEditor } from "./editor/open";
+import { saveEditor } from "./editor/save";
+import { openJournal } from "./open";
+import { enterSample } from "./sample";
+import { hideSheet } from "./view.svelte";
 
 const note = entryFile("note", "План", {}, "как было");
 const anchor = entryFile("season", "Начало", { date: "2026-03-02" });
@@ -9,32 +17,17 @@ let stored: Map<string, string>;
 
 /** The program started afresh on the same journal and the same local storage. */
 async function started(files: Iterable<[string, string]> = [note, anchor]) {
-  vi.resetModules();
-  const fake = fakeHost(files);
-  (await import("./host")).setHost(fake.host);
-  const s = {
-    fake,
-    ...(await import("./session.svelte")),
-    ...(await import("./view.svelte")),
-    ...(await import("./open")),
-    ...(await import("./message")),
-    ...(await import("./drafts.svelte")),
-    ...(await import("./editor/open")),
-    ...(await import("./editor/save")),
-    ...(await import("./sample")),
-    ...(await import("../day/plan.svelte")),
-    ...(await import("../day/inbox/inbox.svelte")),
-  };
-  (await import("../features")).registerFeatures();
-  const stop = s.keepDrafts();
-  await s.openJournal("resume");
-  return { ...s, stop };
+  const { app, fake } = testApp({ files });
+  const stop = keepDrafts(app);
+  await openJournal(app, "resume");
+  const { session, view } = app;
+  return { app, fake, session, view, shown: app.shown, plan: app.of(planSlice), inbox: app.of(inboxSlice), stop };
 }
 
 // The keeping effect runs in the page; here each change is written where it would run.
-async function typed(s: { writeDrafts(): void }) {
+async function typed(s: { app: App }) {
   await vi.advanceTimersByTimeAsync(0);
-  s.writeDrafts();
+  writeDrafts(s.app);
 }
 
 const kept = () => JSON.parse(stored.get("drafts:/home/u/Дневник") ?? "null");
@@ -59,7 +52,10 @@ describe("drafts", () => {
     const first = await started();
     first.plan.intent = "спокойный вечер";
     first.inbox.capture = "купить марки";
-    first.openEditor(first.session.records.find((r) => r.$path === note[0])!);
+    openEditor(
+      first.app,
+      first.session.records.find((r) => r.$path === note[0])!,
+    );
     first.view.record!.$body = "недописанная мысль";
     await typed(first);
     expect(kept()).toMatchObject({ sheet: { id: "edit", record: { $body: "недописанная мысль" } } });
@@ -76,7 +72,7 @@ describe("drafts", () => {
     // Still a draft after it came back, until it is saved.
     await typed(again);
     expect(kept().sheet.record.$body).toBe("недописанная мысль");
-    await again.saveEditor();
+    await saveEditor(again.app);
     await typed(again);
     expect(again.fake.disk.get(note[0])!.text.endsWith("недописанная мысль")).toBe(true);
     expect(kept().sheet).toBeNull();
@@ -89,13 +85,13 @@ describe("drafts", () => {
 
   it("go with a sheet cancelled on purpose, and an editor opened without typing is none", async () => {
     const s = await started();
-    s.openEditor(s.session.records[0]);
+    openEditor(s.app, s.session.records[0]);
     await typed(s);
     expect(kept()).toBeNull();
     s.view.record!.title = "другое";
     await typed(s);
     expect(kept()).not.toBeNull();
-    s.hideSheet();
+    hideSheet(s.app);
     await typed(s);
     expect(kept()).toBeNull();
     s.stop();
@@ -105,7 +101,7 @@ describe("drafts", () => {
     const s = await started();
     s.plan.intent = "настоящее";
     await typed(s);
-    s.enterSample(0);
+    enterSample(s.app, 0);
     s.plan.intent = "из примера";
     await typed(s);
     expect(kept().slices).toContainEqual({ "2026-03-04": expect.objectContaining({ intent: "настоящее" }) });

@@ -15,10 +15,13 @@ import {
   type EntryRecord,
   type Kind,
 } from "./entries";
+import { Caches } from "./caches";
+
+const caches = new Caches();
 
 const uid = "0f8d2c4e-1a2b-4c3d-8e9f-0a1b2c3d4e5f";
 const head = `---\nlumethday: 1\nuid: "${uid}"\n`;
-const parse = (text: string, path = "Дела/x.md") => parseEntry({ path, text, hash: "h" });
+const parse = (text: string, path = "Дела/x.md") => parseEntry(caches, { path, text, hash: "h" });
 
 describe("parseEntry", () => {
   it.each<[string, string, Record<string, string> | null]>([
@@ -177,7 +180,7 @@ describe("reading what was written", () => {
   it("gives back the record written, with the marker key", () => {
     fc.assert(
       fc.property(records, (written) => {
-        expect(parseEntry(serializeEntry(written))).toEqual({ ...written, lumethday: "1" });
+        expect(parseEntry(caches, serializeEntry(written))).toEqual({ ...written, lumethday: "1" });
       }),
     );
   });
@@ -281,7 +284,7 @@ describe("reading any text", () => {
   it("agrees with the plain reading", () => {
     fc.assert(
       fc.property(texts, paths, (text, path) => {
-        expect(parseEntry({ path, text, hash: "h" })).toEqual(readPlainly({ path, text, hash: "h" }));
+        expect(parseEntry(caches, { path, text, hash: "h" })).toEqual(readPlainly({ path, text, hash: "h" }));
       }),
       { numRuns: 2000 },
     );
@@ -302,10 +305,9 @@ describe("many different keys", () => {
     ["a late key repeated", ["key39"], false],
     ["the marker key repeated", ["lumethday"], false],
   ])("%s, in the first file and the next", async (_name, extra, reads) => {
-    vi.resetModules();
-    const fresh = await import("./entries");
+    const fresh = new Caches();
     for (let file = 0; file < 2; file++) {
-      const record = fresh.parseEntry({ path: "Дела/x.md", text: text(extra), hash: "h" });
+      const record = parseEntry(fresh, { path: "Дела/x.md", text: text(extra), hash: "h" });
       if (reads) expect(record).toEqual({ ...all, $path: "Дела/x.md", $kind: "task", $hash: "h" });
       else expect(record).toBeNull();
     }
@@ -341,8 +343,8 @@ describe("new entries", () => {
 
   it("finds named entries by path, archived or not, and makes the missing ones", () => {
     const held = record({ uid, archived: "yes" });
-    expect(namedEntry([held], "day", "2026-03-02")).toBe(held);
-    const made = namedEntry([held], "day", "2026-03-03");
+    expect(namedEntry(caches, [held], "day", "2026-03-02")).toBe(held);
+    const made = namedEntry(caches, [held], "day", "2026-03-03");
     expect(made).toMatchObject({ title: "2026-03-03", $path: "Дни/2026-03-03.md", $hash: null });
     expect(entryName(made)).toBe("2026-03-03");
     expect(entryName({ ...made, $path: "Сезоны/Начало.md" })).toBe("Начало");
@@ -374,6 +376,6 @@ describe("predicates and the anchor", () => {
     ["an anchor without a date", [{ ...record({}), $path: "Сезоны/Начало.md" }], "2026-03-02"],
     ["an anchor date that is no date", [{ ...record({ date: "soon" }), $path: "Сезоны/Начало.md" }], "2026-03-02"],
   ])("season anchor: %s", (_name, records, anchor) => {
-    expect(seasonAnchor(records, "2026-03-04")).toBe(anchor);
+    expect(seasonAnchor(caches, records, "2026-03-04")).toBe(anchor);
   });
 });

@@ -1,3 +1,4 @@
+import type { Caches } from "./caches";
 import { addDays, isDate, localDate, weekStart } from "./dates";
 import { isArchived, isDone } from "./fields";
 import { recordAt } from "./positions";
@@ -97,12 +98,13 @@ function valueOf(text: string, start: number, stop: number): string | undefined 
 // Files repeat the same few keys, mostly in the same order, so each key is matched in place
 // against the ones met before instead of being cut out as a new string and looked up by its
 // text: on a journal of 50,000 entries that is a third of the reading. Only the first keys met
-// are kept, one bit each in the set of the keys a file has used.
-const knownKeys = ["lumethday"];
+// are kept, one bit each in the set of the keys a file has used; each app instance keeps its own
+// list of them (Caches).
+export const firstKnownKeys = (): string[] => ["lumethday"];
 const knownLimit = 32;
 
 /** The index of the known key that `text` holds from `start` to `colon`, looking from `from` on; -1 for none. */
-function knownKeyAt(text: string, start: number, colon: number, from: number): number {
+function knownKeyAt(knownKeys: readonly string[], text: string, start: number, colon: number, from: number): number {
   const length = colon - start;
   for (let n = 0, i = from; n < knownKeys.length; n++, i++) {
     if (i === knownKeys.length) i = 0;
@@ -112,7 +114,8 @@ function knownKeyAt(text: string, start: number, colon: number, from: number): n
   return -1;
 }
 
-export function parseEntry(file: File): EntryRecord | null {
+export function parseEntry(caches: Caches, file: File): EntryRecord | null {
+  const knownKeys = caches.keys;
   const kind = kindOfPath(file.path);
   if (!kind) return null;
   const text = file.text.includes("\r\n") ? file.text.replaceAll("\r\n", "\n") : file.text;
@@ -132,7 +135,7 @@ export function parseEntry(file: File): EntryRecord | null {
     const colon = text.indexOf(":", start);
     if (colon <= start || colon > stop) return null;
     let key: string;
-    const known = knownKeyAt(text, start, colon, next);
+    const known = knownKeyAt(knownKeys, text, start, colon, next);
     if (known >= 0) {
       if (used & (1 << known)) return null;
       used |= 1 << known;
@@ -195,9 +198,9 @@ export function newEntry(kind: Kind, title = "", name = ""): EntryRecord {
 }
 
 /** The entry of a date-, period- or anchor-named file, or a new unsaved one. */
-export function namedEntry(records: readonly EntryRecord[], kind: Kind, name: string): EntryRecord {
+export function namedEntry(caches: Caches, records: readonly EntryRecord[], kind: Kind, name: string): EntryRecord {
   const path = `${kindFolders[kind]}/${name}.md`;
-  return recordAt(records, path) ?? newEntry(kind, name, name);
+  return recordAt(caches, records, path) ?? newEntry(kind, name, name);
 }
 
 export function entryName(record: EntryRecord): string {
@@ -205,8 +208,8 @@ export function entryName(record: EntryRecord): string {
 }
 
 /** The season anchor's date, or the Monday of today's week when there is none. */
-export function seasonAnchor(records: readonly EntryRecord[], today: string): string {
-  const date = recordAt(records, anchorPath)?.date ?? "";
+export function seasonAnchor(caches: Caches, records: readonly EntryRecord[], today: string): string {
+  const date = recordAt(caches, records, anchorPath)?.date ?? "";
   return isDate(date) ? date : weekStart(today);
 }
 

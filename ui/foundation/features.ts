@@ -2,32 +2,10 @@
 // over at start-up: the pages and sheets it draws, the state it owns, and its entries in the
 // shell's sidebar and keyboard. The shell knows these declarations, never a feature's fields.
 import type { Component } from "svelte";
+import type { App } from "./app.svelte";
 import type { EntryRecord, Kind } from "./entries";
+import type { Pieces, Slice } from "./state.svelte";
 import type { PageId, SheetId } from "./view.svelte";
-
-/** View state a feature owns, and what becomes of it at the moments the shell knows of. */
-export interface Slice {
-  /** Back to the state of a fresh session: every change of session calls it. */
-  reset(): void;
-  /** A copy of what leaving the sample journal gives back; the real session's part of it. */
-  park?(): unknown;
-  /** Puts a parked copy back when the sample journal is left. */
-  restore?(parked: unknown): void;
-  /** A page is about to be shown for the day `to`; `from` is the day in view until now. */
-  showing?(page: PageId, from: string, to: string): void;
-  /** A sheet opens. */
-  sheetOpened?(): void;
-  /**
-   * The slice's unsent input as plain data, to be kept in local storage while it is typed and
-   * given back when the same journal opens again after the window closed or the program died;
-   * null when there is none.
-   */
-  draft?(): unknown;
-  /** Takes back what draft gave, after the journal opened again. */
-  takeDraft?(kept: unknown): void;
-  /** Whether unsent input ties the view to its day, so the midnight rollover leaves it alone. */
-  holdsInput?(): boolean;
-}
 
 /**
  * A group of the "Клавиши" sheet: its heading and each key's presses (each a chord, its keys in
@@ -47,7 +25,7 @@ export interface RailPart {
 export interface Feature {
   pages?: Partial<Record<PageId, Component>>;
   sheets?: Partial<Record<Exclude<SheetId, "">, Component>>;
-  slices?: Slice[];
+  slices?: Slice<any>[];
   /** The editor's fields of a kind, drawn between the title and the body. */
   blocks?: Partial<Record<Kind, Component>>;
   rail?: RailPart[];
@@ -58,131 +36,139 @@ export interface Feature {
   /** The feature's own keys, listed in the "Клавиши" sheet after those of the features before it. */
   keys?: KeyGroup[];
   /** A view that takes the whole window in place of the workspace while it answers one. */
-  cover?(): Component | undefined;
+  cover?(app: App): Component | undefined;
   /** Offered Escape when no sheet is open; answers whether it used the key. */
-  escape?(): boolean;
+  escape?(app: App): boolean;
   /**
    * Opens a sheet of the feature's again on the entry as it now stands, after the person took
    * the text on disk over the one typed. A sheet without one opens again on a copy of the entry.
    */
-  reopen?: Partial<Record<Exclude<SheetId, "">, (record: EntryRecord) => void>>;
+  reopen?: Partial<Record<Exclude<SheetId, "">, (app: App, record: EntryRecord) => void>>;
   /**
    * The feature's sheets whose unsent input is kept with the drafts, each with whether it holds
    * input typed since it opened; such a sheet opens again with it when the journal does.
    */
-  typed?: Partial<Record<Exclude<SheetId, "">, () => boolean>>;
+  typed?: Partial<Record<Exclude<SheetId, "">, (app: App) => boolean>>;
   /** The review of a task that the editor saved as moved twice. */
-  reviewMovedTwice?(task: EntryRecord): void;
+  reviewMovedTwice?(app: App, task: EntryRecord): void;
   /** The update check that "Проверить обновления…" asks for. */
-  checkForUpdates?(): void;
+  checkForUpdates?(app: App): void;
   /** The desktop program has tried to reopen the last journal; answers what stops the feature's timers. */
-  started?(): () => void;
+  started?(app: App): () => void;
 }
 
-export const drawn = {
-  pages: {} as Partial<Record<PageId, Component>>,
-  sheets: {} as Partial<Record<Exclude<SheetId, "">, Component>>,
-  sidebar: [] as Component[],
-  bars: [] as Component[],
-  blocks: {} as Partial<Record<Kind, Component>>,
-  rail: [] as Component[],
-  keys: [] as KeyGroup[],
-};
-const reopeners: Partial<Record<Exclude<SheetId, "">, (record: EntryRecord) => void>> = {};
-const typedSheets: Partial<Record<Exclude<SheetId, "">, () => boolean>> = {};
-const railParts: RailPart[] = [];
-const slices: Slice[] = [];
-const escapes: (() => boolean)[] = [];
-const features: Feature[] = [];
+type Sheet = Exclude<SheetId, "">;
 
-export function registerFeature(feature: Feature): void {
-  Object.assign(drawn.pages, feature.pages);
-  Object.assign(drawn.sheets, feature.sheets);
-  drawn.sidebar.push(...(feature.sidebar ?? []));
-  drawn.bars.push(...(feature.bars ?? []));
-  drawn.keys.push(...(feature.keys ?? []));
-  Object.assign(drawn.blocks, feature.blocks);
-  Object.assign(reopeners, feature.reopen);
-  Object.assign(typedSheets, feature.typed);
-  railParts.push(...(feature.rail ?? []));
-  drawn.rail = [...railParts].sort((a, b) => a.place - b.place).map((entry) => entry.part);
-  slices.push(...(feature.slices ?? []));
-  if (feature.escape) escapes.push(feature.escape);
-  features.push(feature);
-}
+/** The features of one app instance, gathered: what the shell draws and asks them. */
+export class Features {
+  readonly pages: Partial<Record<PageId, Component>> = {};
+  readonly sheets: Partial<Record<Sheet, Component>> = {};
+  readonly sidebar: Component[] = [];
+  readonly bars: Component[] = [];
+  readonly blocks: Partial<Record<Kind, Component>> = {};
+  readonly rail: Component[];
+  readonly keys: KeyGroup[] = [];
+  readonly #reopeners: Partial<Record<Sheet, (app: App, record: EntryRecord) => void>> = {};
+  readonly #typedSheets: Partial<Record<Sheet, (app: App) => boolean>> = {};
+  readonly #slices: Slice[] = [];
+  readonly #features: readonly Feature[];
 
-/** Whether the open sheet is one whose input is kept, and holds input typed since it opened. */
-export function sheetTyped(sheet: Exclude<SheetId, "">): boolean {
-  return typedSheets[sheet]?.() ?? false;
-}
-
-/** Each slice's unsent input, in registration order. */
-export function slicesDrafts(): unknown[] {
-  return slices.map((slice) => slice.draft?.() ?? null);
-}
-
-/** Gives each slice back its part of what slicesDrafts gave. */
-export function takeSlicesDrafts(kept: readonly unknown[]): void {
-  slices.forEach((slice, index) => {
-    if (kept[index] != null) slice.takeDraft?.(kept[index]);
-  });
-}
-
-/** The feature's own way of opening the sheet on the entry again, if it has one. */
-export function reopenerOf(sheet: Exclude<SheetId, "">): ((record: EntryRecord) => void) | undefined {
-  return reopeners[sheet];
-}
-
-export function reviewMovedTwice(task: EntryRecord): void {
-  for (const feature of features) feature.reviewMovedTwice?.(task);
-}
-
-export function checkForUpdates(): void {
-  for (const feature of features) feature.checkForUpdates?.();
-}
-
-/** Tells every feature the desktop program has started; answers what stops them all. */
-export function started(): () => void {
-  const stops = features.map((feature) => feature.started?.());
-  return () => {
-    for (const stop of stops) stop?.();
-  };
-}
-
-/** The first feature's view that covers the workspace now, if any. */
-export function coverView(): Component | undefined {
-  for (const feature of features) {
-    const cover = feature.cover?.();
-    if (cover) return cover;
+  constructor(
+    features: readonly Feature[],
+    private readonly app: App,
+    private readonly pieces: Pieces,
+  ) {
+    const railParts: RailPart[] = [];
+    for (const feature of features) {
+      Object.assign(this.pages, feature.pages);
+      Object.assign(this.sheets, feature.sheets);
+      this.sidebar.push(...(feature.sidebar ?? []));
+      this.bars.push(...(feature.bars ?? []));
+      this.keys.push(...(feature.keys ?? []));
+      Object.assign(this.blocks, feature.blocks);
+      Object.assign(this.#reopeners, feature.reopen);
+      Object.assign(this.#typedSheets, feature.typed);
+      railParts.push(...(feature.rail ?? []));
+      this.#slices.push(...(feature.slices ?? []));
+    }
+    this.rail = railParts.sort((a, b) => a.place - b.place).map((entry) => entry.part);
+    this.#features = features;
   }
-  return undefined;
-}
 
-export function resetSlices(): void {
-  for (const slice of slices) slice.reset();
-}
+  /** Whether the open sheet is one whose input is kept, and holds input typed since it opened. */
+  sheetTyped(sheet: Sheet): boolean {
+    return this.#typedSheets[sheet]?.(this.app) ?? false;
+  }
 
-/** What sample mode parks, one copy per slice in registration order. */
-export function parkSlices(): unknown[] {
-  return slices.map((slice) => slice.park?.());
-}
+  /** Each slice's unsent input, in registration order. */
+  slicesDrafts(): unknown[] {
+    return this.#slices.map((slice) => slice.draft?.(this.pieces.of(slice), this.app) ?? null);
+  }
 
-export function restoreSlices(parked: unknown[]): void {
-  slices.forEach((slice, index) => slice.restore?.(parked[index]));
-}
+  /** Gives each slice back its part of what slicesDrafts gave. */
+  takeSlicesDrafts(kept: readonly unknown[]): void {
+    this.#slices.forEach((slice, index) => {
+      if (kept[index] != null) slice.takeDraft?.(this.pieces.of(slice), this.app, kept[index]);
+    });
+  }
 
-export function showing(page: PageId, from: string, to: string): void {
-  for (const slice of slices) slice.showing?.(page, from, to);
-}
+  /** The feature's own way of opening the sheet on the entry again, if it has one. */
+  reopenerOf(sheet: Sheet): ((record: EntryRecord) => void) | undefined {
+    const reopen = this.#reopeners[sheet];
+    return reopen && ((record) => reopen(this.app, record));
+  }
 
-export function sheetOpened(): void {
-  for (const slice of slices) slice.sheetOpened?.();
-}
+  reviewMovedTwice(task: EntryRecord): void {
+    for (const feature of this.#features) feature.reviewMovedTwice?.(this.app, task);
+  }
 
-export function holdsInput(): boolean {
-  return slices.some((slice) => slice.holdsInput?.());
-}
+  checkForUpdates(): void {
+    for (const feature of this.#features) feature.checkForUpdates?.(this.app);
+  }
 
-export function escape(): boolean {
-  return escapes.some((handler) => handler());
+  /** Tells every feature the desktop program has started; answers what stops them all. */
+  started(): () => void {
+    const stops = this.#features.map((feature) => feature.started?.(this.app));
+    return () => {
+      for (const stop of stops) stop?.();
+    };
+  }
+
+  /** The first feature's view that covers the workspace now, if any. */
+  coverView(): Component | undefined {
+    for (const feature of this.#features) {
+      const cover = feature.cover?.(this.app);
+      if (cover) return cover;
+    }
+    return undefined;
+  }
+
+  resetSlices(): void {
+    for (const slice of this.#slices) this.pieces.reset(slice);
+  }
+
+  /** What sample mode parks, one copy per slice in registration order. */
+  parkSlices(): unknown[] {
+    return this.#slices.map((slice) => this.pieces.park(slice));
+  }
+
+  restoreSlices(parked: readonly unknown[]): void {
+    this.#slices.forEach((slice, index) => this.pieces.restore(slice, parked[index] as object | undefined));
+  }
+
+  showing(page: PageId, from: string, to: string): void {
+    for (const slice of this.#slices) slice.showing?.(this.pieces.of(slice), this.app, page, from, to);
+  }
+
+  sheetOpened(): void {
+    for (const slice of this.#slices) slice.sheetOpened?.(this.pieces.of(slice), this.app);
+  }
+
+  holdsInput(): boolean {
+    return this.#slices.some((slice) => slice.holdsInput?.(this.pieces.of(slice), this.app));
+  }
+
+  escape(): boolean {
+    return this.#features.some((feature) => feature.escape?.(this.app));
+  }
 }

@@ -1,6 +1,9 @@
 import { describe, expect, it } from "vitest";
 import { kindFolders, type EntryRecord, type Kind } from "./entries";
 import { checkLimits } from "./limits";
+import { Caches } from "./caches";
+
+const caches = new Caches();
 
 const entry = (kind: Kind, id: string, fields: Record<string, string> = {}): EntryRecord =>
   ({ uid: id, $path: `${kindFolders[kind]}/${id}.md`, $kind: kind, $body: "", $hash: "h", ...fields }) as EntryRecord;
@@ -97,6 +100,6 @@ describe("checkLimits", () => {
       "Уже пять активных проектов",
     ],
   ])("%s", (_name, records, batch, message) => {
-    expect(checkLimits(records, batch)).toBe(message);
+    expect(checkLimits(caches, records, batch)).toBe(message);
   });
 });

@@ -1,5 +1,5 @@
+import type { Caches } from "./caches";
 import { isActive, type EntryRecord } from "./entries";
-import { derivedOf } from "./derived";
 import { isMain } from "./fields";
 
 /** Active priorities one date may hold; every place that stars a task keeps to it. */
@@ -25,7 +25,11 @@ function countBy(counts: Map<string, number>, key: string): void {
  * Tests the journal as it would be after the batch. Archived batch records are never
  * refused, so archiving is always possible. Returns the Russian source of the message.
  */
-export function checkLimits(records: readonly EntryRecord[], batch: readonly EntryRecord[]): string | undefined {
+export function checkLimits(
+  caches: Caches,
+  records: readonly EntryRecord[],
+  batch: readonly EntryRecord[],
+): string | undefined {
   // Only what the batch itself adds to can overflow; a batch that adds to nothing (an archive,
   // a day, an unstarred task) needs no count of the journal at all.
   const fresh = batch.filter(isActive);
@@ -46,7 +50,7 @@ export function checkLimits(records: readonly EntryRecord[], batch: readonly Ent
   // The journal as it would be after the batch, counted without building it: only the dates
   // the batch stars tasks on, the projects and the goals can be over a limit.
   const changed = new Map(batch.map((record) => [record.$path, record]));
-  const { active, tasksByDate } = derivedOf(records);
+  const { active, tasksByDate } = caches.derived.of(records);
   const held = [...active.project, ...active.goal, ...[...dates].flatMap((date) => tasksByDate.get(date) ?? [])];
   for (const record of held) if (!changed.has(record.$path)) count(record);
   changed.forEach(count);

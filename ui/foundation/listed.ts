@@ -1,5 +1,6 @@
 // What the last full listing held, file by file, so the next full reload is fetched as the
 // difference from it: the host reads and sends only the files that changed since.
+import type { Caches } from "./caches";
 import { parseEntry, type EntryRecord, type File } from "./entries";
 import type { Difference, Listing } from "./host";
 import { recordAt } from "./positions";
@@ -26,16 +27,22 @@ export function isSkip(item: EntryRecord | Skip): item is Skip {
 }
 
 /** The record held for the file when its hash is unchanged (nothing parsed, nothing redrawn), else the file parsed. */
-function recordOf(file: Listing, held: readonly EntryRecord[]): EntryRecord | Skip {
+function recordOf(caches: Caches, file: Listing, held: readonly EntryRecord[]): EntryRecord | Skip {
   if ("skip" in file) return { $skip: file.skip, path: file.path };
-  const kept = recordAt(held, file.path);
+  const kept = recordAt(caches, held, file.path);
   if (kept && kept.$hash === file.hash) return kept;
-  return parseEntry(file) ?? { $skip: "format", path: file.path };
+  return parseEntry(caches, file) ?? { $skip: "format", path: file.path };
 }
 
 /** A listing of whole files. */
-export function listedOf(token: string, id: number, files: readonly Listing[], held: readonly EntryRecord[]): Listed {
-  return { token, id, records: files.map((file) => recordOf(file, held)) };
+export function listedOf(
+  caches: Caches,
+  token: string,
+  id: number,
+  files: readonly Listing[],
+  held: readonly EntryRecord[],
+): Listed {
+  return { token, id, records: files.map((file) => recordOf(caches, file, held)) };
 }
 
 /**
@@ -43,6 +50,7 @@ export function listedOf(token: string, id: number, files: readonly Listing[], h
  * difference names runs `base` does not hold.
  */
 export function applyDifference(
+  caches: Caches,
   base: Listed | null,
   token: string,
   difference: Difference,
@@ -52,7 +60,7 @@ export function applyDifference(
   const records: (EntryRecord | Skip)[] = [];
   for (const entry of difference.entries) {
     if (!Array.isArray(entry)) {
-      records.push(recordOf(entry, held));
+      records.push(recordOf(caches, entry, held));
       continue;
     }
     const [first, count] = entry;
@@ -63,7 +71,7 @@ export function applyDifference(
         records.push(record);
         continue;
       }
-      const kept = recordAt(held, record.$path);
+      const kept = recordAt(caches, held, record.$path);
       records.push(kept && kept.$hash === record.$hash ? kept : record);
     }
   }

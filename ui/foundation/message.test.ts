@@ -1,24 +1,18 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { entryFile, fakeHost } from "./fakeHost";
+import { entryFile } from "./fakeHost";
+import { testApp } from "./testApp";
+import { openJournal } from "./open";
+import { setPref } from "./prefs.svelte";
+import { reportError } from "./report";
+import { saveBatch } from "./save";
+import { notify, openSheet } from "./view.svelte";
 
-/** Fresh session modules with the real translation, in front of a fake host. */
+/** An app with the real translation in front of a fake host, the journal open. */
 async function opened(files: [string, string][]) {
-  vi.resetModules();
-  const fake = fakeHost(files);
-  (await import("./host")).setHost(fake.host);
-  const s = {
-    fake,
-    ...(await import("./session.svelte")),
-    ...(await import("./view.svelte")),
-    ...(await import("./open")),
-    ...(await import("./save")),
-    ...(await import("./report")),
-    ...(await import("./prefs.svelte")),
-    ...(await import("./message")),
-  };
-  s.setPref("lang", "ru");
-  await s.openJournal("open");
-  return s;
+  const { app, fake } = testApp({ files });
+  await openJournal(app, "open");
+  const { session, view, shown } = app;
+  return { app, fake, session, view, shown };
 }
 
 type Session = Awaited<ReturnType<typeof opened>>;
@@ -38,34 +32,39 @@ afterEach(() => vi.useRealTimers());
 
 describe("notices and errors follow the language", () => {
   it.each<[string, (s: Session) => Promise<unknown> | void, [string, string], [string, string]]>([
-    ["the notice of a save", (s) => s.saveBatch([{ ...stored(s), done: "yes" }]), ["Сохранено", ""], ["Saved", ""]],
+    [
+      "the notice of a save",
+      (s) => saveBatch(s.app, [{ ...stored(s), done: "yes" }]),
+      ["Сохранено", ""],
+      ["Saved", ""],
+    ],
     [
       "a host's conflict refusal shown as a message",
-      (s) => s.reportError("conflict Дела/a.md"),
+      (s) => reportError(s.app, "conflict Дела/a.md"),
       [conflict, conflict],
       [conflictEn, conflictEn],
     ],
     [
       "a notice with a value, the value kept as typed",
-      (s) => s.notify({ source: "«{title}» изменена на двух компьютерах", values: { title: "План {x}" } }),
+      (s) => notify(s.app, { source: "«{title}» изменена на двух компьютерах", values: { title: "План {x}" } }),
       ["«План {x}» изменена на двух компьютерах", ""],
       ["“План {x}” was changed on two computers", ""],
     ],
     [
       "a batch over the limits",
-      (s) => (s.openSheet("edit", stored(s)), s.saveBatch([{ ...stored(s), main: "yes" }])),
+      (s) => (openSheet(s.app, "edit", stored(s)), saveBatch(s.app, [{ ...stored(s), main: "yes" }])),
       ["", "Выберите до трёх главных дел"],
       ["", "Choose up to three priorities"],
     ],
     [
       "the notice outside the desktop host",
-      (s) => ((s.fake.state.desktop = false), s.openJournal("open")),
+      (s) => ((s.fake.state.desktop = false), openJournal(s.app, "open")),
       ["Откройте приложение для компьютера", ""],
       ["Open the desktop app", ""],
     ],
     [
       "a system error from the host, shown as it came",
-      (s) => s.reportError(missing),
+      (s) => reportError(s.app, missing),
       [missing, missing],
       [missing, missing],
     ],
@@ -74,9 +73,9 @@ describe("notices and errors follow the language", () => {
     await act(s);
     const drawn = () => [s.view.sheet ? "" : s.shown(s.view.notice), s.shown(s.view.error)];
     expect(drawn()).toEqual(russian);
-    s.setPref("lang", "en");
+    setPref(s.app, "lang", "en");
     expect(drawn()).toEqual(english);
-    s.setPref("lang", "ru");
+    setPref(s.app, "lang", "ru");
     expect(drawn()).toEqual(russian);
   });
 });

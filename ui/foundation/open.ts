@@ -1,21 +1,22 @@
+import type { App } from "./app.svelte";
 import { weekStart } from "./dates";
 import { anchorEntry } from "./anchor";
 import { anchorPath, isOldInboxItem, type EntryRecord } from "./entries";
 import { listedOf } from "./listed";
 import { choose, inDesktopHost, type OpenMode } from "./host";
-import { prefs } from "./prefs.svelte";
 import { reportError } from "./report";
 import { holdDrafts, takeDrafts } from "./drafts.svelte";
 import { takeListing } from "./refresh";
 import { saveBatch } from "./save";
-import { resetView, session } from "./session.svelte";
-import { notify, openSheet, showPage, view } from "./view.svelte";
+import { resetView } from "./session.svelte";
+import { notify, openSheet, showPage } from "./view.svelte";
 import { flagText } from "./fields";
 
-function openingBatch(mode: OpenMode, records: readonly EntryRecord[]): EntryRecord[] {
+function openingBatch(app: App, mode: OpenMode, records: readonly EntryRecord[]): EntryRecord[] {
+  const { view, prefs } = app;
   const batch: EntryRecord[] = [];
   if (mode === "new" && !records.some((record) => record.$path === anchorPath)) {
-    batch.push(anchorEntry(weekStart(view.today)));
+    batch.push(anchorEntry(app, weekStart(view.today)));
   }
   if (prefs.autoArchive) {
     for (const record of records)
@@ -30,9 +31,10 @@ function missingPath(error: unknown): string | null {
 }
 
 /** Opens, creates, resumes or closes a journal; reports failures itself. */
-export async function openJournal(mode: OpenMode): Promise<void> {
+export async function openJournal(app: App, mode: OpenMode): Promise<void> {
+  const { session, view, caches } = app;
   if (!inDesktopHost()) {
-    notify({ source: "Откройте приложение для компьютера" });
+    notify(app, { source: "Откройте приложение для компьютера" });
     return;
   }
   if (session.busy || session.sample) return;
@@ -43,54 +45,51 @@ export async function openJournal(mode: OpenMode): Promise<void> {
   const back = mode === "back" ? session.before : null;
   try {
     const opening = await choose(mode);
-    if (mode === "close" || opening) holdDrafts();
+    if (mode === "close" || opening) holdDrafts(app);
     if (mode === "close" || (mode === "back" && !opening)) {
-      resetView();
-      session.records = [];
-      session.path = "";
-      session.token = "";
-      session.skipped = [];
-      session.copies = [];
-      session.listed = null;
-      session.before = null;
+      resetView(app);
+      session.close();
     } else if (opening) {
-      resetView();
-      const listed = listedOf(opening.token, opening.listing, opening.files, []);
+      resetView(app);
+      const listed = listedOf(caches, opening.token, opening.listing, opening.files, []);
       session.listed = listed;
       session.path = opening.path;
       session.token = opening.token;
       session.missing = "";
       session.before = mode === "back" ? null : standing;
-      takeListing(listed);
-      if (back) showPage(back.page, back.day);
-      batch = openingBatch(mode, session.records);
+      takeListing(app, listed);
+      if (back) showPage(app, back.page, back.day);
+      batch = openingBatch(app, mode, session.records);
     }
   } catch (error) {
     const missing = mode === "resume" ? missingPath(error) : null;
     if (missing) session.missing = missing;
-    else reportError(error);
+    else reportError(app, error);
   } finally {
     session.busy = false;
   }
   if (!batch) return;
   if (batch.length) {
-    if ((await saveBatch(batch)) && mode === "new")
-      notify({ source: "Дневник создан: {path}", values: { path: session.path } });
-  } else if (!session.records.length) openSheet("confirm");
-  else if (session.skipped.length > 0) notify({ source: "Не удалось прочитать часть записей. Проверьте «Моя папка»." });
+    if ((await saveBatch(app, batch)) && mode === "new")
+      notify(app, { source: "Дневник создан: {path}", values: { path: session.path } });
+  } else if (!session.records.length) openSheet(app, "confirm");
+  else if (session.skipped.length > 0)
+    notify(app, { source: "Не удалось прочитать часть записей. Проверьте «Моя папка»." });
   if (view.sheet !== "confirm") session.before = null;
-  takeDrafts(view.sheet !== "confirm");
+  takeDrafts(app, view.sheet !== "confirm");
 }
 
 /**
  * Leaving "Начать в этой папке?" without starting: back to the journal that was open before,
  * as it stood, or else nothing open.
  */
-export function leaveConfirm(): Promise<void> {
-  return openJournal(session.before ? "back" : "close");
+export function leaveConfirm(app: App): Promise<void> {
+  const { session } = app;
+  return openJournal(app, session.before ? "back" : "close");
 }
 
 /** "Начать" on the confirm sheet: the empty folder becomes a journal, its seasons from today's Monday. */
-export function startJournal(): Promise<boolean> {
-  return saveBatch([anchorEntry(weekStart(view.today))]);
+export function startJournal(app: App): Promise<boolean> {
+  const { view } = app;
+  return saveBatch(app, [anchorEntry(app, weekStart(view.today))]);
 }

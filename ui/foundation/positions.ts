@@ -1,3 +1,4 @@
+import type { Caches } from "./caches";
 import type { EntryRecord } from "./entries";
 
 /** Where each path sits in one records list; `unique` is false when a path occurs twice. */
@@ -17,16 +18,21 @@ function build(records: readonly EntryRecord[]): Positions {
   return { records, at, unique };
 }
 
-// The positions of the newest list asked about. The session's lists follow one another by
-// saves and refreshes that replace records in place or append new ones, so each is carried
-// over from the one before by comparing the two lists' slots, without a lookup per record.
-let last: Positions | undefined;
+/**
+ * The positions of the newest list asked about. The session's lists follow one another by
+ * saves and refreshes that replace records in place or append new ones, so each is carried
+ * over from the one before by comparing the two lists' slots, without a lookup per record.
+ */
+export class PositionCache {
+  #last: Positions | undefined;
 
-/** The first position of every path in the records list. */
-export function positionsOf(records: readonly EntryRecord[]): Positions {
-  if (last?.records === records) return last;
-  last = last && last.unique ? (carried(last, records) ?? build(records)) : build(records);
-  return last;
+  /** The first position of every path in the records list. */
+  of(records: readonly EntryRecord[]): Positions {
+    const last = this.#last;
+    if (last?.records === records) return last;
+    this.#last = last && last.unique ? (carried(last, records) ?? build(records)) : build(records);
+    return this.#last;
+  }
 }
 
 function carried(previous: Positions, records: readonly EntryRecord[]): Positions | undefined {
@@ -45,7 +51,7 @@ function carried(previous: Positions, records: readonly EntryRecord[]): Position
 }
 
 /** The first record with the path, or undefined. */
-export function recordAt(records: readonly EntryRecord[], path: string): EntryRecord | undefined {
-  const i = positionsOf(records).at.get(path);
+export function recordAt(caches: Caches, records: readonly EntryRecord[], path: string): EntryRecord | undefined {
+  const i = caches.positions.of(records).at.get(path);
   return i === undefined ? undefined : records[i];
 }

@@ -1,3 +1,4 @@
+import type { App } from "./app.svelte";
 import { defaultLang, type Lang } from "./language";
 
 export type Theme = "auto" | "light" | "dark";
@@ -75,11 +76,15 @@ function paintRoot(prefs: Prefs): void {
   document.documentElement.setAttribute("lang", String(prefs.lang));
 }
 
-export const prefs: Prefs = $state(readPrefs(storedText(), globalThis.navigator?.language ?? ""));
-paintRoot(prefs);
+/** The stored preferences of this web view, applied to the document. */
+export function loadPrefs(): Prefs {
+  const prefs: Prefs = $state(readPrefs(storedText(), globalThis.navigator?.language ?? ""));
+  paintRoot(prefs);
+  return prefs;
+}
 
 /** Every change goes through here: it is stored and applied at once. */
-export function setPref<K extends keyof Prefs>(key: K, value: Prefs[K]): void {
+export function setPref<K extends keyof Prefs>({ prefs }: App, key: K, value: Prefs[K]): void {
   prefs[key] = value;
   store(JSON.stringify(prefs));
   paintRoot(prefs);

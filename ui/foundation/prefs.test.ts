@@ -1,5 +1,6 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { defaultPrefs, readPrefs } from "./prefs.svelte";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { App } from "./app.svelte";
+import { defaultPrefs, readPrefs, setPref } from "./prefs.svelte";
 
 describe("readPrefs", () => {
   const defaults = defaultPrefs("ru-RU");
@@ -59,21 +60,21 @@ function fakePage(stored: string | null) {
 }
 
 describe("the preferences of this page", () => {
-  beforeEach(() => vi.resetModules());
   afterEach(() => vi.unstubAllGlobals());
 
   it("loads from local storage and applies to the root element at start", async () => {
     const page = fakePage('{"theme":"dark","size":17,"width":300,"motion":false,"lang":"ru"}');
-    const { prefs } = await import("./prefs.svelte");
+    const { prefs } = new App([]);
     expect(prefs).toMatchObject({ theme: "dark", size: 17, updates: true });
     expect(Object.fromEntries(page.attributes)).toEqual({ lang: "ru" });
   });
 
   it("writes the whole record, unknown keys included, and applies each change at once", async () => {
     const page = fakePage('{"future":"kept","size":20}');
-    const { prefs, setPref } = await import("./prefs.svelte");
-    setPref("motion", false);
-    setPref("width", 250);
+    const app = new App([]);
+    const { prefs } = app;
+    setPref(app, "motion", false);
+    setPref(app, "width", 250);
     expect(prefs.width).toBe(250);
     expect(JSON.parse(page.storage.get("prefs")!)).toMatchObject({
       future: "kept",
@@ -82,13 +83,13 @@ describe("the preferences of this page", () => {
       width: 250,
       updates: true,
     });
-    setPref("lang", "en");
+    setPref(app, "lang", "en");
     expect(page.attributes.get("lang")).toBe("en");
   });
 
   it("starts with the defaults when the stored text cannot be read", async () => {
     const page = fakePage("not json");
-    const { prefs } = await import("./prefs.svelte");
+    const { prefs } = new App([]);
     expect(prefs.size).toBe(14);
     expect(page.storage.get("prefs")).toBe("not json");
   });

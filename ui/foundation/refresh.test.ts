@@ -1,30 +1,27 @@
 import fc from "fast-check";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { parseEntry, type EntryRecord } from "./entries";
-import { entryFile, fakeHost } from "./fakeHost";
+import { entryFile } from "./fakeHost";
+import { testApp } from "./testApp";
+import { openJournal } from "./open";
+import { listenJournal, refreshJournal } from "./refresh";
+import { Caches } from "./caches";
 
-vi.mock("./translate", () => ({ translate: (source: string) => source }));
+const caches = new Caches();
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
 
 async function opened(files: Iterable<[string, string]>) {
-  vi.resetModules();
-  const fake = fakeHost(files);
-  (await import("./host")).setHost(fake.host);
-  const modules = {
-    ...(await import("./session.svelte")),
-    ...(await import("./open")),
-    ...(await import("./refresh")),
-  };
-  modules.listenJournal();
-  await modules.openJournal("open");
-  return { fake, ...modules };
+  const { app, fake } = testApp({ files });
+  listenJournal(app);
+  await openJournal(app, "open");
+  return { app, fake, session: app.session };
 }
 
 /** What a full reload of the fake disk gives, by path. */
 function reloaded(disk: Map<string, { text: string; hash: string }>) {
-  const records = [...disk].map(([path, { text, hash }]) => parseEntry({ path, text, hash }));
+  const records = [...disk].map(([path, { text, hash }]) => parseEntry(caches, { path, text, hash }));
   return { records: byPath(records.filter((record) => record !== null)), skipped: records.filter((r) => !r).length };
 }
 
@@ -66,7 +63,7 @@ describe("refreshing by difference", () => {
               }
             }
             if (heard === "overflow") s.fake.forget();
-            if (heard === "focus") await s.refreshJournal();
+            if (heard === "focus") await refreshJournal(s.app);
             else s.fake.emit("T1", heard === "paths" ? touched : []);
             await vi.advanceTimersByTimeAsync(300);
           }
@@ -93,7 +90,7 @@ describe("refreshing by difference", () => {
       return { ...(answer as object), entries: [[0, 9]] };
     };
     s.fake.edit("Заметки/b.md", entryFile("note", "b", {}, "changed")[1]);
-    await s.refreshJournal();
+    await refreshJournal(s.app);
     expect(s.fake.calls.filter((call) => call.cmd === "load").map((call) => call.args.since)).toEqual([1, 0]);
     expect(byPath(s.session.records)).toEqual(reloaded(s.fake.disk).records);
   });
@@ -101,11 +98,11 @@ describe("refreshing by difference", () => {
   it("keeps the records of unchanged files as they are, and an unchanged list untouched", async () => {
     const s = await opened([entryFile("note", "a"), entryFile("note", "b")]);
     const before = s.session.records;
-    await s.refreshJournal();
+    await refreshJournal(s.app);
     expect(s.session.records).toBe(before);
 
     s.fake.edit("Заметки/b.md", entryFile("note", "b", {}, "changed")[1]);
-    await s.refreshJournal();
+    await refreshJournal(s.app);
     expect(s.session.records).not.toBe(before);
     expect(s.session.records[0]).toBe(before[0]);
     expect(s.session.records[1].$body).toBe("changed");

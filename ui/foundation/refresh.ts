@@ -1,10 +1,10 @@
+import type { App } from "./app.svelte";
 import { parseEntry, type EntryRecord } from "./entries";
 import { changed, listen, load, type Listing } from "./host";
 import { applyDifference, presentOf, skipsOf, type Listed } from "./listed";
 import { mayBeCopy, separateCopies } from "./copies/copies";
 import { keepCopies } from "./copies/keep";
 import { reportError } from "./report";
-import { session } from "./session.svelte";
 import { recordAt } from "./positions";
 import { mergeEntries } from "./transforms";
 
@@ -17,17 +17,18 @@ export const partialLimit = 64;
  * on disk disappear. Records whose paths and hashes are unchanged (the echo of our own
  * writes) leave the list as it is.
  */
-function applyPartial(paths: readonly string[], returned: EntryRecord[]): void {
+function applyPartial(app: App, paths: readonly string[], returned: EntryRecord[]): void {
+  const { session, caches } = app;
   const requested = new Set(paths);
   const fresh = new Map(returned.map((record) => [record.$path, record]));
-  const held = [...requested].flatMap((path) => recordAt(session.records, path) ?? []);
+  const held = [...requested].flatMap((path) => recordAt(caches, session.records, path) ?? []);
   if (held.length === returned.length && held.every((record) => fresh.get(record.$path)?.$hash === record.$hash))
     return;
   const gone = held.some((record) => !fresh.has(record.$path));
   const kept = gone
     ? session.records.filter((record) => !requested.has(record.$path) || fresh.has(record.$path))
     : session.records;
-  session.records = mergeEntries(kept, returned);
+  session.records = mergeEntries(caches, kept, returned);
 }
 
 /**
@@ -35,7 +36,8 @@ function applyPartial(paths: readonly string[], returned: EntryRecord[]): void {
  * whose path and hash are unchanged are kept as they are; when every record is kept in place
  * the list is left alone, so an unchanged journal redraws nothing.
  */
-export function takeListing(listed: Listed): void {
+export function takeListing(app: App, listed: Listed): void {
+  const { session } = app;
   const current = session.records;
   const { entries, copies } = separateCopies(presentOf(listed));
   if (entries.length !== current.length || entries.some((record, i) => record !== current[i])) {
@@ -46,37 +48,43 @@ export function takeListing(listed: Listed): void {
     session.copies = copies;
   }
   session.skipped = skipsOf(listed);
-  keepCopies();
+  keepCopies(app);
 }
 
 /** Whether a change concerns a conflict copy held, or may make one. */
-function touchesCopies(paths: readonly string[], returned: readonly EntryRecord[]): boolean {
+function touchesCopies(app: App, paths: readonly string[], returned: readonly EntryRecord[]): boolean {
+  const { session, caches } = app;
   const copies = new Set(session.copies.map((copy) => copy.record.$path));
   if (paths.some((path) => copies.has(path))) return true;
-  return returned.some((record) => mayBeCopy(record, session.records, !recordAt(session.records, record.$path)));
+  return returned.some((record) =>
+    mayBeCopy(record, session.records, !recordAt(caches, session.records, record.$path)),
+  );
 }
 
 /** The whole journal as the host lists it now, fetched as the difference from the last listing. */
-async function fullListing(token: string): Promise<Listed> {
+async function fullListing(app: App, token: string): Promise<Listed> {
+  const { session, caches } = app;
   const base = session.listed?.token === token ? session.listed : null;
   const difference = await load(token, base?.id ?? 0);
   // Runs this side cannot place would be a fault of the host's; a fresh listing mends it.
   const listed =
-    applyDifference(base, token, difference, session.records) ??
-    applyDifference(null, token, await load(token, 0), session.records);
+    applyDifference(caches, base, token, difference, session.records) ??
+    applyDifference(caches, null, token, await load(token, 0), session.records);
   if (!listed) throw "the host's listing names files it never sent";
   return listed;
 }
 
 /** Whether a save or a reset overtook a refresh answer; what it was fetched for may still be unknown then. */
-function overtaken(generation: number, token: string): boolean {
+function overtaken(app: App, generation: number, token: string): boolean {
+  const { session } = app;
   if (generation === session.generation && !session.sample) return false;
   if (session.token === token && !session.sample) session.pending = true;
   return true;
 }
 
 /** A full reload without paths, otherwise a refresh of those paths. */
-export async function refreshJournal(paths: readonly string[] = []): Promise<void> {
+export async function refreshJournal(app: App, paths: readonly string[] = []): Promise<void> {
+  const { session, caches } = app;
   if (!session.token || session.sample) return;
   if (session.busy || session.refreshing) {
     session.pending = true;
@@ -87,29 +95,29 @@ export async function refreshJournal(paths: readonly string[] = []): Promise<voi
   session.refreshing = true;
   try {
     if (!paths.length) {
-      const listed = await fullListing(token);
+      const listed = await fullListing(app, token);
       // Whatever happened meanwhile, it is what the host's next difference starts from.
       if (session.token === token && !session.sample) session.listed = listed;
-      if (overtaken(generation, token)) return;
-      takeListing(listed);
+      if (overtaken(app, generation, token)) return;
+      takeListing(app, listed);
       return;
     }
     const files = await changed(token, paths);
-    if (overtaken(generation, token)) return;
-    const returned = files.map((file: Listing) => ("skip" in file ? null : parseEntry(file)));
-    if (returned.some((record) => !record) || touchesCopies(paths, returned as EntryRecord[])) {
+    if (overtaken(app, generation, token)) return;
+    const returned = files.map((file: Listing) => ("skip" in file ? null : parseEntry(caches, file)));
+    if (returned.some((record) => !record) || touchesCopies(app, paths, returned as EntryRecord[])) {
       // Skipped files and conflict copies are only sorted out by a full listing.
       session.pending = true;
       return;
     }
-    applyPartial(paths, returned as EntryRecord[]);
+    applyPartial(app, paths, returned as EntryRecord[]);
   } catch (error) {
-    if (generation === session.generation) reportError(error);
+    if (generation === session.generation) reportError(app, error);
   } finally {
     session.refreshing = false;
     if (session.pending && !session.busy) {
       session.pending = false;
-      void refreshJournal();
+      void refreshJournal(app);
     }
   }
 }
@@ -118,28 +126,30 @@ function isChange(payload: unknown): payload is [string, string[]] {
   return Array.isArray(payload) && typeof payload[0] === "string" && Array.isArray(payload[1]);
 }
 
-function flushChanges(token: string): void {
+function flushChanges(app: App, token: string): void {
+  const { session } = app;
   session.debounce = undefined;
   const full = session.fullReload || session.changedPaths.size > partialLimit;
   const paths = [...session.changedPaths];
   session.changedPaths.clear();
   session.fullReload = false;
   if (token !== session.token || session.sample) return;
-  void refreshJournal(full ? [] : paths);
+  void refreshJournal(app, full ? [] : paths);
 }
 
 /** Collects "journal-change" events of the open journal for 250 ms, then refreshes once. */
-export function onJournalChange(payload: unknown): void {
+export function onJournalChange(app: App, payload: unknown): void {
+  const { session } = app;
   if (!isChange(payload)) return;
   const [token, paths] = payload;
   if (!session.token || session.sample || token !== session.token) return;
   if (paths.length === 0) session.fullReload = true;
   for (const path of paths) if (typeof path === "string") session.changedPaths.add(path);
   clearTimeout(session.debounce);
-  session.debounce = setTimeout(() => flushChanges(token), debounceMs);
+  session.debounce = setTimeout(() => flushChanges(app, token), debounceMs);
 }
 
 /** Subscribes to the host's change events; returns the unsubscribe function. */
-export function listenJournal(): () => void {
-  return listen("journal-change", onJournalChange);
+export function listenJournal(app: App): () => void {
+  return listen("journal-change", (payload) => onJournalChange(app, payload));
 }

@@ -1,70 +1,66 @@
+import type { App } from "./app.svelte";
 import type { EntryRecord } from "./entries";
 import { refreshJournal } from "./refresh";
-import { resetView, session, type Snapshot } from "./session.svelte";
-import { parkSlices, restoreSlices } from "./features";
-import { showPage, view, type PageId } from "./view.svelte";
+import { resetView, type Snapshot } from "./session.svelte";
+import { showPage, type PageId } from "./view.svelte";
 
 /** Builds the sample journal for a date; the tour supplies the real one. */
 export type SampleJournal = (today: string) => EntryRecord[];
 
 const noSample: SampleJournal = () => [];
 
-function park(): Snapshot {
+function park(app: App): Snapshot {
+  const { session, view } = app;
   return {
-    rows: session.records,
-    path: session.path,
-    token: session.token,
+    journal: session.journal(),
     day: view.day,
     today: view.today,
     page: view.page,
-    skipped: session.skipped,
-    copies: session.copies,
-    slices: parkSlices(),
+    slices: app.features.parkSlices(),
   };
 }
 
-function restore(snapshot: Snapshot): void {
-  Object.assign(view, { page: snapshot.page, day: snapshot.day, today: snapshot.today });
-  restoreSlices(snapshot.slices);
-  session.skipped = snapshot.skipped;
-  session.copies = snapshot.copies;
+function restore(app: App, snapshot: Snapshot): void {
+  Object.assign(app.view, { page: snapshot.page, day: snapshot.day, today: snapshot.today });
+  app.features.restoreSlices(snapshot.slices);
 }
 
 /**
  * Shows the sample journal for a tour lesson, parking the real session the first time.
  * Entering again from another lesson keeps the sample as the user changed it.
  */
-export function enterSample(lesson: number, page: PageId = "today", sampleJournal: SampleJournal = noSample): void {
+export function enterSample(
+  app: App,
+  lesson: number,
+  page: PageId = "today",
+  sampleJournal: SampleJournal = noSample,
+): void {
+  const { session, view } = app;
   if (session.busy) return;
   if (!session.sample) {
-    session.snapshot = park();
-    resetView();
+    session.snapshot = park(app);
+    resetView(app);
     session.sample = true;
-    session.token = "";
-    session.path = "";
-    session.skipped = [];
-    session.copies = [];
+    session.close();
     session.sampleDay = view.today;
     session.records = sampleJournal(view.today);
   }
   session.lesson = lesson;
-  showPage(page);
+  showPage(app, page);
   view.morePages = true;
 }
 
 /** Brings back the parked journal and reloads it from disk, or the welcome screen. */
-export function leaveSample(): void {
+export function leaveSample(app: App): void {
+  const { session } = app;
   if (session.busy || !session.sample) return;
   const snapshot = session.snapshot;
-  resetView();
+  resetView(app);
   session.sample = false;
   session.snapshot = null;
-  session.records = snapshot?.rows ?? [];
-  session.path = snapshot?.path ?? "";
-  session.token = snapshot?.token ?? "";
-  session.skipped = [];
-  session.copies = [];
-  if (!snapshot?.path) return;
-  restore(snapshot);
-  void refreshJournal();
+  session.close();
+  if (!snapshot?.journal.path) return;
+  Object.assign(session, snapshot.journal);
+  restore(app, snapshot);
+  void refreshJournal(app);
 }

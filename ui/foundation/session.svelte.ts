@@ -1,54 +1,65 @@
+import type { App } from "./app.svelte";
+import type { Caches } from "./caches";
 import { periodEntryOf, previousDayOf, tasksOfDay } from "./collections";
-import { derivedOf } from "./derived";
 import { periodKeys as keysOf } from "./dates";
 import { namedEntry, seasonAnchor, type EntryRecord } from "./entries";
 import type { Listed, Skip } from "./listed";
 import type { Copy } from "./copies/copies";
-import { clearView, view, type PageId } from "./view.svelte";
+import { clearView, type PageId, type View } from "./view.svelte";
 import { isMain } from "./fields";
+
+/** The journal a session holds; a session with none holds `closed`. */
+export type Journal = typeof closed;
 
 /** The real session, parked while the sample journal is shown. */
 export interface Snapshot {
-  rows: EntryRecord[];
-  path: string;
-  token: string;
+  journal: Journal;
   day: string;
   today: string;
   page: PageId;
-  skipped: Skip[];
-  copies: Copy[];
   /** what each feature parked, in registration order */
   slices: unknown[];
 }
 
 const noTasks: EntryRecord[] = [];
 
-/** The journal in memory and everything derived from it; the one instance is `session`. */
-class Session {
+/** A session with no journal open, which closing one returns to; its lists are never edited in place. */
+const closed = {
+  records: [] as EntryRecord[],
+  path: "",
+  token: "",
+  /** the listed files that are not entries in memory, and why */
+  skipped: [] as Skip[],
+  /** sync tools' conflict copies of entries, each waiting for the person's choice */
+  copies: [] as Copy[],
+  /** The last full listing of the open journal, the base of the next one's difference. */
+  listed: null as Listed | null,
+  /** where the view stood in the journal open before an empty folder was opened, to go back to */
+  before: null as { page: PageId; day: string } | null,
+};
+
+/** The journal in memory and everything derived from it; each app instance has one. */
+export class Session {
   /** Replaced as a whole on every change, never edited in place. */
-  records = $state.raw<EntryRecord[]>([]);
-  path = $state("");
-  token = $state("");
+  records = $state.raw(closed.records);
+  path = $state(closed.path);
+  token = $state(closed.token);
   busy = $state(false);
   sample = $state(false);
-  /** the listed files that are not entries in memory, and why */
-  skipped = $state.raw<Skip[]>([]);
-  /** sync tools' conflict copies of entries, each waiting for the person's choice */
-  copies = $state.raw<Copy[]>([]);
+  skipped = $state.raw(closed.skipped);
+  copies = $state.raw(closed.copies);
   /** the paths of the entries that have a conflict copy */
   conflicted = $derived(new Set(this.copies.map((copy) => copy.of)));
   snapshot = $state.raw<Snapshot | null>(null);
   /** the remembered journal's folder when it was not found at start; "" otherwise */
   missing = $state("");
-  /** where the view stood in the journal open before an empty folder was opened, to go back to */
-  before: { page: PageId; day: string } | null = null;
+  before = closed.before;
   /** the tour lesson the sample was entered from; -1 for none */
   lesson = $state(-1);
   /** the today the sample journal was built for; its seasons stay counted from that week */
   sampleDay = $state("");
 
-  /** The last full listing of the open journal, the base of the next one's difference. */
-  listed: Listed | null = null;
+  listed = closed.listed;
   /** Moved on by every save and reset; a refresh answer only counts if it has not. */
   generation = 0;
   refreshing = false;
@@ -59,17 +70,36 @@ class Session {
   fullReload = false;
   debounce: ReturnType<typeof setTimeout> | undefined;
 
+  private readonly view: View;
+  private readonly caches: Caches;
+
+  constructor(view: View, caches: Caches) {
+    this.view = view;
+    this.caches = caches;
+  }
+
+  /** Back to no journal open. */
+  close(): void {
+    Object.assign(this, closed);
+  }
+
+  /** The journal held now, to be given back with Object.assign. */
+  journal(): Journal {
+    const { records, path, token, skipped, copies, listed, before } = this;
+    return { records, path, token, skipped, copies, listed, before };
+  }
+
   get journalOpen(): boolean {
     return this.path !== "" || this.sample;
   }
 
   /** The today a journal without a season anchor counts its seasons from. */
   get gridToday(): string {
-    return this.sample ? this.sampleDay : view.today;
+    return this.sample ? this.sampleDay : this.view.today;
   }
 
   // Updated from the records that changed; a list nothing touched keeps its identity.
-  #derived = $derived(derivedOf(this.records));
+  #derived = $derived.by(() => this.caches.derived.of(this.records));
   activeEntries = $derived(this.#derived.active.all);
   activeTasks = $derived(this.#derived.active.task);
   inboxItems = $derived(this.#derived.inbox);
@@ -78,23 +108,22 @@ class Session {
   projects = $derived(this.#derived.active.project);
   goals = $derived(this.#derived.active.goal);
   days = $derived(this.#derived.days);
-  previousDay = $derived(previousDayOf(this.days, view.day));
-  anchor = $derived(seasonAnchor(this.records, this.gridToday));
-  periodKeys = $derived(keysOf(view.day, this.anchor));
-  dayEntry = $derived(namedEntry(this.records, "day", view.day));
-  periodEntry = $derived(periodEntryOf(this.records, view.page, this.periodKeys));
+  previousDay = $derived.by(() => previousDayOf(this.days, this.view.day));
+  anchor = $derived.by(() => seasonAnchor(this.caches, this.records, this.gridToday));
+  periodKeys = $derived.by(() => keysOf(this.view.day, this.anchor));
+  dayEntry = $derived.by(() => namedEntry(this.caches, this.records, "day", this.view.day));
+  periodEntry = $derived.by(() => periodEntryOf(this.caches, this.records, this.view.page, this.periodKeys));
   /** the active tasks with a date, by date */
   tasksByDate = $derived(this.#derived.tasksByDate);
-  #onDay = $derived(this.tasksByDate.get(view.day) ?? noTasks);
-  dayTasks = $derived(tasksOfDay(this.#onDay, view.day));
+  #onDay = $derived.by(() => this.tasksByDate.get(this.view.day) ?? noTasks);
+  dayTasks = $derived.by(() => tasksOfDay(this.#onDay, this.view.day));
   dayPriorities = $derived(this.dayTasks.filter(isMain));
   dayOthers = $derived(this.dayTasks.filter((task) => !isMain(task)));
 }
 
-export const session = new Session();
-
 /** Run at every change of session: drops pending refresh work and clears view and drafts. */
-export function resetView(): void {
+export function resetView(app: App): void {
+  const { session } = app;
   session.generation++;
   session.changedPaths.clear();
   session.keptCopies.clear();
@@ -103,5 +132,5 @@ export function resetView(): void {
   session.debounce = undefined;
   session.pending = false;
   session.lesson = -1;
-  clearView();
+  clearView(app);
 }

@@ -1,37 +1,32 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { EntryRecord } from "./entries";
-import { entryFile, fakeHost } from "./fakeHost";
-
-vi.mock("./translate", () => ({ translate: (source: string) => source }));
+import { entryFile } from "./fakeHost";
+import { answerConflict, conflictPiece } from "./conflict/conflict.svelte";
+import { closeSheet, navigate } from "./navigation";
+import { openJournal, startJournal } from "./open";
+import { setPref } from "./prefs.svelte";
+import { listenJournal, refreshJournal } from "./refresh";
+import { enterSample, leaveSample } from "./sample";
+import { saveBatch, undoLast } from "./save";
+import { resetView } from "./session.svelte";
+import { openSheet } from "./view.svelte";
+import { testApp } from "./testApp";
+import { planSlice } from "../day/plan.svelte";
+import { focusSlice } from "../day/focus.svelte";
 
 const conflictMessage = "Файл изменён или перемещён вне Lumeth Day. Оригинал не перезаписан.";
 
-/** Fresh session modules in front of a fake host holding the given files. */
-async function start(files: Iterable<[string, string]> = []) {
-  vi.resetModules();
-  const fake = fakeHost(files);
-  (await import("./host")).setHost(fake.host);
-  const modules = {
-    ...(await import("./session.svelte")),
-    ...(await import("./view.svelte")),
-    ...(await import("./open")),
-    ...(await import("./save")),
-    ...(await import("./refresh")),
-    ...(await import("./sample")),
-    ...(await import("./navigation")),
-    ...(await import("./prefs.svelte")),
-    ...(await import("./message")),
-    ...(await import("../day/plan.svelte")),
-    ...(await import("../day/focus.svelte")),
-  };
-  (await import("../features")).registerFeatures();
-  modules.listenJournal();
-  return { fake, ...modules };
+/** An app in front of a fake host holding the given files. */
+function start(files: Iterable<[string, string]> = []) {
+  const { app, fake } = testApp({ files });
+  listenJournal(app);
+  const { session, view, shown } = app;
+  return { app, fake, session, view, shown, plan: app.of(planSlice), timer: app.of(focusSlice) };
 }
 
 async function opened(files: Iterable<[string, string]>) {
   const s = await start(files);
-  await s.openJournal("open");
+  await openJournal(s.app, "open");
   return s;
 }
 
@@ -49,7 +44,7 @@ afterEach(() => vi.useRealTimers());
 describe("opening a journal", () => {
   it("creates the season anchor in mode new on an empty folder and says so", async () => {
     const s = await start();
-    await s.openJournal("new");
+    await openJournal(s.app, "new");
     expect(s.fake.commands()).toEqual(["choose", "write"]);
     const [written] = s.fake.calls[1].args.files as { path: string; hash: string | null }[];
     expect(written).toMatchObject({ path: "Сезоны/Начало.md", hash: null });
@@ -67,26 +62,26 @@ describe("opening a journal", () => {
     ["a folder of unreadable files", [["Дела/x.md", "hello"]], 1],
   ])("asks before starting in %s", async (_name, files, skipped) => {
     const s = await start(files);
-    await s.openJournal("open");
+    await openJournal(s.app, "open");
     expect([s.view.sheet, s.session.skipped.length, s.session.journalOpen]).toEqual(["confirm", skipped, true]);
     expect(s.fake.commands()).toEqual(["choose"]);
   });
 
   it("starting from the confirm sheet saves the anchor at today's Monday, the grid in force, whatever day is in view", async () => {
     const s = await start();
-    await s.openJournal("open");
-    s.navigate("today", "2026-03-12");
-    s.openSheet("confirm");
-    await s.startJournal();
+    await openJournal(s.app, "open");
+    navigate(s.app, "today", "2026-03-12");
+    openSheet(s.app, "confirm");
+    await startJournal(s.app);
     expect(s.session.records).toMatchObject([{ $path: "Сезоны/Начало.md", date: "2026-03-02" }]);
     expect(s.view.sheet).toBe("");
   });
 
   it.each(["the close button or Escape", "Cancel"])("%s on the confirm sheet closes the folder", async (way) => {
     const s = await start();
-    await s.openJournal("open");
-    if (way === "Cancel") await s.openJournal("close");
-    else s.closeSheet();
+    await openJournal(s.app, "open");
+    if (way === "Cancel") await openJournal(s.app, "close");
+    else closeSheet(s.app);
     await vi.advanceTimersByTimeAsync(0);
     expect(s.fake.calls.at(-1)).toEqual({ cmd: "choose", args: { mode: "close" } });
     expect([s.session.journalOpen, s.session.token, s.view.sheet]).toEqual([false, "", ""]);
@@ -95,7 +90,7 @@ describe("opening a journal", () => {
   it("opens a journal with unreadable and refused files, lists each with why and says so", async () => {
     const s = await start([taskA, ["Дни/bad.md", "---\nlumethday: 2\n---\n"]]);
     s.fake.skips.set("Заметки/Встреча: итоги.md", "name");
-    await s.openJournal("resume");
+    await openJournal(s.app, "resume");
     expect(s.session.records.map((r) => r.$path)).toEqual([taskA[0]]);
     expect(s.session.skipped).toEqual([
       { $skip: "format", path: "Дни/bad.md" },
@@ -109,10 +104,10 @@ describe("opening a journal", () => {
     const answer = s.fake.host.invoke;
     s.fake.host.invoke = (cmd, args) =>
       cmd === "choose" && args.mode === "resume" ? Promise.reject("missing /media/usb/Дневник") : answer(cmd, args);
-    await s.openJournal("resume");
+    await openJournal(s.app, "resume");
     expect([s.session.missing, s.session.journalOpen, s.view.notice]).toEqual(["/media/usb/Дневник", false, null]);
     s.fake.host.invoke = answer;
-    await s.openJournal("resume");
+    await openJournal(s.app, "resume");
     expect([s.session.missing, s.session.records.length]).toEqual(["", 1]);
   });
 
@@ -121,8 +116,8 @@ describe("opening a journal", () => {
     const recent = entryFile("task", "recent", { created: "2026-02-12" });
     const promised = entryFile("task", "promised", { created: "2026-01-01", person: "Аня" });
     const s = await start([old, recent, promised]);
-    s.setPref("autoArchive", true);
-    await s.openJournal("open");
+    setPref(s.app, "autoArchive", true);
+    await openJournal(s.app, "open");
     const files = s.fake.calls[1].args.files as { path: string }[];
     expect(files.map((f) => f.path)).toEqual([old[0]]);
     expect(record(s.session.records, old[0]).archived).toBe("yes");
@@ -137,7 +132,7 @@ describe("opening a journal", () => {
     s.fake.calls.length = 0;
     s.fake.state.cancel = true;
     s.fake.state.desktop = desktop;
-    await s.openJournal("open");
+    await openJournal(s.app, "open");
     expect(s.fake.commands()).toEqual(commands);
     expect(s.session.records).toBe(before);
     expect(s.shown(s.view.notice)).toBe(desktop ? "" : "Откройте приложение для компьютера");
@@ -172,8 +167,8 @@ describe("change events", () => {
 
   it.each<[string, (s: Awaited<ReturnType<typeof opened>>) => void]>([
     ["of another opening", (s) => s.fake.emit("T0", [taskA[0]])],
-    ["in sample mode", (s) => (s.enterSample(0), s.fake.emit("T1", [taskA[0]]))],
-    ["when the session is reset within the debounce", (s) => (s.fake.emit("T1", [taskA[0]]), s.resetView())],
+    ["in sample mode", (s) => (enterSample(s.app, 0), s.fake.emit("T1", [taskA[0]]))],
+    ["when the session is reset within the debounce", (s) => (s.fake.emit("T1", [taskA[0]]), resetView(s.app))],
   ])("are dropped %s", async (_name, act) => {
     const s = await opened([taskA]);
     act(s);
@@ -186,7 +181,7 @@ describe("refreshing", () => {
   it("leaves the records as they are after the echo of our own write", async () => {
     const s = await opened([taskA, taskB]);
     const task = record(s.session.records, taskA[0]);
-    await s.saveBatch([{ ...task, done: "yes" }]);
+    await saveBatch(s.app, [{ ...task, done: "yes" }]);
     const records = s.session.records;
     s.fake.emit("T1", [taskA[0]]);
     await vi.advanceTimersByTimeAsync(250);
@@ -199,7 +194,7 @@ describe("refreshing", () => {
     const [, , noteBefore] = s.session.records;
     s.fake.remove(taskA[0]);
     s.fake.edit(taskB[0], taskB[1].replace('title: "b"', 'title: "b2"'));
-    await s.refreshJournal([taskA[0], taskB[0]]);
+    await refreshJournal(s.app, [taskA[0], taskB[0]]);
     expect(s.session.records.map((r) => [r.$path, r.title])).toEqual([
       [taskB[0], "b2"],
       [note[0], "n"],
@@ -210,7 +205,7 @@ describe("refreshing", () => {
   it("turns a partial refresh that meets an unreadable file into a full reload", async () => {
     const s = await opened([taskA, taskB]);
     s.fake.edit(taskA[0], "broken");
-    await s.refreshJournal([taskA[0]]);
+    await refreshJournal(s.app, [taskA[0]]);
     await vi.advanceTimersByTimeAsync(0);
     expect(s.fake.commands()).toEqual(["choose", "changed", "load"]);
     expect([s.session.records.map((r) => r.$path), s.session.skipped.length]).toEqual([[taskB[0]], 1]);
@@ -219,7 +214,7 @@ describe("refreshing", () => {
   it("turns a partial refresh that meets a file the host refuses into a full reload that lists it", async () => {
     const s = await opened([taskA]);
     s.fake.skips.set("Дела/nul.md", "name");
-    await s.refreshJournal(["Дела/nul.md"]);
+    await refreshJournal(s.app, ["Дела/nul.md"]);
     await vi.advanceTimersByTimeAsync(0);
     expect(s.fake.commands()).toEqual(["choose", "changed", "load"]);
     expect([s.session.records.length, s.session.skipped]).toEqual([1, [{ $skip: "name", path: "Дела/nul.md" }]]);
@@ -228,8 +223,8 @@ describe("refreshing", () => {
   it("drops an answer that a save overtook, then reloads", async () => {
     const s = await opened([taskA]);
     s.fake.holding.add("load");
-    const refreshing = s.refreshJournal();
-    await s.saveBatch([{ ...record(s.session.records, taskA[0]), title: "saved" }]);
+    const refreshing = refreshJournal(s.app);
+    await saveBatch(s.app, [{ ...record(s.session.records, taskA[0]), title: "saved" }]);
     s.fake.release();
     await refreshing;
     expect(record(s.session.records, taskA[0]).title).toBe("saved");
@@ -245,9 +240,9 @@ describe("refreshing", () => {
   it("collapses requests made while busy or refreshing into one full reload afterwards", async () => {
     const s = await opened([taskA]);
     s.fake.holding.add("write");
-    const saving = s.saveBatch([{ ...record(s.session.records, taskA[0]), title: "x" }]);
-    await s.refreshJournal([taskA[0]]);
-    await s.refreshJournal();
+    const saving = saveBatch(s.app, [{ ...record(s.session.records, taskA[0]), title: "x" }]);
+    await refreshJournal(s.app, [taskA[0]]);
+    await refreshJournal(s.app);
     expect(s.fake.commands()).toEqual(["choose", "write"]);
     s.fake.release();
     await saving;
@@ -261,8 +256,8 @@ describe("saving", () => {
     const s = await opened([taskA]);
     const task = record(s.session.records, taskA[0]);
     s.fake.holding.add("write");
-    const first = s.saveBatch([{ ...task, title: "1" }]);
-    await expect(s.saveBatch([{ ...task, title: "2" }])).resolves.toBe(false);
+    const first = saveBatch(s.app, [{ ...task, title: "1" }]);
+    await expect(saveBatch(s.app, [{ ...task, title: "2" }])).resolves.toBe(false);
     s.fake.release();
     await expect(first).resolves.toBe(true);
     expect(s.fake.commands()).toEqual(["choose", "write"]);
@@ -271,8 +266,8 @@ describe("saving", () => {
   it("refuses a batch over the limits with the message, sending nothing", async () => {
     const priorities = ["p1", "p2", "p3"].map((name) => entryFile("task", name, { date: "2026-03-04", main: "yes" }));
     const s = await opened([...priorities, taskA]);
-    s.openSheet("edit");
-    const ok = await s.saveBatch([{ ...record(s.session.records, taskA[0]), main: "yes" }]);
+    openSheet(s.app, "edit");
+    const ok = await saveBatch(s.app, [{ ...record(s.session.records, taskA[0]), main: "yes" }]);
     expect([ok, s.shown(s.view.error), s.view.sheet]).toEqual([false, "Выберите до трёх главных дел", "edit"]);
     expect(s.fake.commands()).toEqual(["choose"]);
   });
@@ -280,10 +275,10 @@ describe("saving", () => {
   it("undo writes the previous version back over the new hash", async () => {
     const s = await opened([taskA]);
     const before = record(s.session.records, taskA[0]);
-    await s.saveBatch([{ ...before, done: "yes" }], true);
+    await saveBatch(s.app, [{ ...before, done: "yes" }], true);
     const stored = record(s.session.records, taskA[0]);
     expect(s.view.undo).toEqual([{ ...before, $hash: stored.$hash }]);
-    await expect(s.undoLast()).resolves.toBe(true);
+    await expect(undoLast(s.app)).resolves.toBe(true);
     expect(record(s.session.records, taskA[0])).toEqual({ ...before, $hash: s.fake.disk.get(taskA[0])!.hash });
     expect(s.fake.disk.get(taskA[0])!.text).toBe(taskA[1]);
     expect(s.view.undo).toEqual([]);
@@ -292,13 +287,13 @@ describe("saving", () => {
   it.each<[string, (s: Awaited<ReturnType<typeof opened>>) => Promise<unknown>]>([
     [
       "a created record",
-      (s) => s.saveBatch([{ ...record(s.session.records, taskA[0]), $path: "Дела/new.md", $hash: null }], true),
+      (s) => saveBatch(s.app, [{ ...record(s.session.records, taskA[0]), $path: "Дела/new.md", $hash: null }], true),
     ],
-    ["a save that is not undoable", (s) => s.saveBatch([{ ...record(s.session.records, taskA[0]), done: "yes" }])],
+    ["a save that is not undoable", (s) => saveBatch(s.app, [{ ...record(s.session.records, taskA[0]), done: "yes" }])],
     [
       "the notice expiring",
       async (s) => (
-        await s.saveBatch([{ ...record(s.session.records, taskA[0]), done: "yes" }], true),
+        await saveBatch(s.app, [{ ...record(s.session.records, taskA[0]), done: "yes" }], true),
         vi.advanceTimersByTime(5500)
       ),
     ],
@@ -312,40 +307,40 @@ describe("saving", () => {
     // The task saved once, then changed by another program; the page saves its own change.
     async function conflicted(inSheet: boolean) {
       const s = await opened([taskA]);
-      const conflict = await import("./conflict/conflict.svelte");
+      const conflict = s.app.of(conflictPiece);
       const task = record(s.session.records, taskA[0]);
-      await s.saveBatch([{ ...task, done: "yes" }], true);
-      if (inSheet) s.openSheet("edit", { ...record(s.session.records, taskA[0]), title: "mine" });
+      await saveBatch(s.app, [{ ...task, done: "yes" }], true);
+      if (inSheet) openSheet(s.app, "edit", { ...record(s.session.records, taskA[0]), title: "mine" });
       const outside = s.fake.disk.get(taskA[0])!.text.replace('title: "a"', 'title: "theirs"') + "outside";
       s.fake.edit(taskA[0], outside);
-      const saving = s.saveBatch([{ ...record(s.session.records, taskA[0]), title: "mine" }]);
+      const saving = saveBatch(s.app, [{ ...record(s.session.records, taskA[0]), title: "mine" }]);
       await vi.advanceTimersByTimeAsync(0);
       return { s, conflict, saving, outside };
     }
 
     it.each([true, false])("asks which text to keep, showing the one on disk (in a sheet: %s)", async (inSheet) => {
       const { s, conflict, saving, outside } = await conflicted(inSheet);
-      expect(conflict.conflict).toMatchObject({ open: true, heading: "Запись изменена в другом месте" });
-      expect(conflict.conflict.theirs).toMatchObject({ $body: "outside", $hash: s.fake.disk.get(taskA[0])!.hash });
+      expect(conflict).toMatchObject({ open: true, heading: "Запись изменена в другом месте" });
+      expect(conflict.theirs).toMatchObject({ $body: "outside", $hash: s.fake.disk.get(taskA[0])!.hash });
       expect(s.view.sheet).toBe(inSheet ? "edit" : "");
       if (inSheet) expect(s.view.record!.title).toBe("mine");
       expect(s.fake.commands()).toEqual(["choose", "write", "write", "load", "changed"]);
-      conflict.answerConflict("");
+      answerConflict(s.app, "");
       await expect(saving).resolves.toBe(false);
       expect(s.fake.disk.get(taskA[0])!.text).toBe(outside);
     });
 
     it("keeps mine: saves the typed text over the one on disk", async () => {
       const { s, conflict, saving } = await conflicted(true);
-      conflict.answerConflict("mine");
+      answerConflict(s.app, "mine");
       await expect(saving).resolves.toBe(true);
       expect(s.fake.disk.get(taskA[0])!.text).toMatch(/title: "mine"/);
-      expect([s.view.sheet, s.shown(s.view.notice), conflict.conflict.open]).toEqual(["", "Сохранено", false]);
+      expect([s.view.sheet, s.shown(s.view.notice), conflict.open]).toEqual(["", "Сохранено", false]);
     });
 
     it("takes theirs: the typed text goes to the entry's history and the sheet shows the disk", async () => {
       const { s, conflict, saving, outside } = await conflicted(true);
-      conflict.answerConflict("theirs");
+      answerConflict(s.app, "theirs");
       await expect(saving).resolves.toBe(false);
       expect(s.fake.disk.get(taskA[0])!.text).toBe(outside);
       expect(s.fake.kept.get(taskA[0])).toEqual([expect.stringMatching(/title: "mine"/)]);
@@ -355,21 +350,21 @@ describe("saving", () => {
 
     it("merges without asking when the two changed different fields", async () => {
       const s = await opened([taskA]);
-      const conflict = await import("./conflict/conflict.svelte");
+      const conflict = s.app.of(conflictPiece);
       s.fake.edit(taskA[0], taskA[1] + "outside");
-      await expect(s.saveBatch([{ ...record(s.session.records, taskA[0]), title: "mine" }])).resolves.toBe(true);
-      expect(conflict.conflict.open).toBe(false);
+      await expect(saveBatch(s.app, [{ ...record(s.session.records, taskA[0]), title: "mine" }])).resolves.toBe(true);
+      expect(conflict.open).toBe(false);
       expect(s.fake.disk.get(taskA[0])!.text).toMatch(/title: "mine"\n[^]*---\noutside$/);
     });
 
     it("of a file gone meanwhile offers only to keep mine, which writes it anew", async () => {
       const s = await opened([taskA]);
-      const conflict = await import("./conflict/conflict.svelte");
+      const conflict = s.app.of(conflictPiece);
       s.fake.remove(taskA[0]);
-      const saving = s.saveBatch([{ ...record(s.session.records, taskA[0]), title: "mine" }]);
+      const saving = saveBatch(s.app, [{ ...record(s.session.records, taskA[0]), title: "mine" }]);
       await vi.advanceTimersByTimeAsync(0);
-      expect([conflict.conflict.open, conflict.conflict.theirs]).toEqual([true, null]);
-      conflict.answerConflict("mine");
+      expect([conflict.open, conflict.theirs]).toEqual([true, null]);
+      answerConflict(s.app, "mine");
       await expect(saving).resolves.toBe(true);
       expect(s.fake.disk.get(taskA[0])!.text).toMatch(/title: "mine"/);
     });
@@ -384,10 +379,10 @@ describe("sample mode", () => {
 
   it("parks the real journal, saves in memory only and comes back with a reload", async () => {
     const s = await opened([taskA]);
-    s.navigate("week", "2026-03-06");
+    navigate(s.app, "week", "2026-03-06");
     s.plan.intent = "задумка";
-    s.navigate("inbox");
-    s.enterSample(3, "projects", sampleTask);
+    navigate(s.app, "inbox");
+    enterSample(s.app, 3, "projects", sampleTask);
     expect([s.session.sample, s.session.token, s.session.path, s.view.page, s.view.day, s.view.morePages]).toEqual([
       true,
       "",
@@ -399,15 +394,15 @@ describe("sample mode", () => {
     expect(s.session.records.map((r) => r.uid)).toEqual(["S"]);
 
     const [sample] = s.session.records;
-    await expect(s.saveBatch([{ ...sample, done: "yes" }])).resolves.toBe(true);
+    await expect(saveBatch(s.app, [{ ...sample, done: "yes" }])).resolves.toBe(true);
     expect(s.session.records[0]).toMatchObject({ done: "yes", $hash: expect.stringMatching(/^[0-9a-f-]{36}$/) });
-    s.enterSample(5, "today", () => []);
+    enterSample(s.app, 5, "today", () => []);
     expect([s.session.records[0].done, s.session.lesson]).toEqual(["yes", 5]);
-    await s.openJournal("close");
-    await s.refreshJournal();
+    await openJournal(s.app, "close");
+    await refreshJournal(s.app);
     expect(s.fake.commands()).toEqual(["choose"]);
 
-    s.leaveSample();
+    leaveSample(s.app);
     await vi.advanceTimersByTimeAsync(0);
     expect([s.session.sample, s.session.token, s.view.page, s.view.day, s.plan.drafts]).toEqual([
       false,
@@ -422,15 +417,15 @@ describe("sample mode", () => {
 
   it("entered without a journal, leaves to the welcome screen", async () => {
     const s = await start();
-    s.enterSample(0);
+    enterSample(s.app, 0);
     expect(s.session.journalOpen).toBe(true);
-    s.leaveSample();
+    leaveSample(s.app);
     expect([s.session.journalOpen, s.session.records, s.fake.commands()]).toEqual([false, [], []]);
   });
 
   it("leaving does nothing outside sample mode", async () => {
     const s = await opened([taskA]);
-    s.leaveSample();
+    leaveSample(s.app);
     expect([s.session.token, s.session.records.length]).toEqual(["T1", 1]);
   });
 
@@ -438,10 +433,10 @@ describe("sample mode", () => {
     const s = await opened([taskA]);
     s.timer.focus = { id: "a", end: Date.now() + 60_000 };
     s.timer.clock = 60;
-    s.enterSample(0);
+    enterSample(s.app, 0);
     expect(s.timer.focus).toBeNull();
     vi.advanceTimersByTime(20_000);
-    s.leaveSample();
+    leaveSample(s.app);
     expect([s.timer.focus?.end, s.timer.clock]).toEqual([Date.now() + 40_000, 40]);
   });
 });
@@ -449,11 +444,11 @@ describe("sample mode", () => {
 describe("sheets and navigation", () => {
   it("no sheet closes and no page changes while busy", async () => {
     const s = await opened([taskA]);
-    s.openSheet("edit");
+    openSheet(s.app, "edit");
     s.fake.holding.add("write");
-    const saving = s.saveBatch([{ ...record(s.session.records, taskA[0]), title: "x" }]);
-    s.closeSheet();
-    s.navigate("inbox");
+    const saving = saveBatch(s.app, [{ ...record(s.session.records, taskA[0]), title: "x" }]);
+    closeSheet(s.app);
+    navigate(s.app, "inbox");
     expect([s.view.sheet, s.view.page]).toEqual(["edit", "today"]);
     s.fake.release();
     await saving;
@@ -463,18 +458,18 @@ describe("sheets and navigation", () => {
   it("keeps unsent input per day", async () => {
     const s = await opened([taskA]);
     s.plan.intent = "A";
-    s.navigate("today", "2026-03-05");
+    navigate(s.app, "today", "2026-03-05");
     expect(s.plan.intent).toBe("");
     s.plan.intent = "B";
-    s.navigate("week");
+    navigate(s.app, "week");
     expect([s.view.day, s.plan.intent]).toEqual(["2026-03-05", "B"]);
-    s.navigate("today");
+    navigate(s.app, "today");
     expect([s.view.day, s.plan.intent]).toEqual(["2026-03-04", "A"]);
   });
 
   it("ignores navigation without a journal", async () => {
     const s = await start();
-    s.navigate("inbox");
+    navigate(s.app, "inbox");
     expect(s.view.page).toBe("today");
   });
 });

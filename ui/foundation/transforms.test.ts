@@ -1,6 +1,9 @@
 import { describe, expect, it } from "vitest";
 import type { EntryRecord } from "./entries";
 import { carryTarget, closeDay, mergeEntries, moveTask } from "./transforms";
+import { Caches } from "./caches";
+
+const caches = new Caches();
 
 const task = (uid: string, fields: Record<string, string> = {}): EntryRecord =>
   ({ uid, $path: `Дела/${uid}.md`, $kind: "task", $body: "", $hash: "h", ...fields }) as EntryRecord;
@@ -86,21 +89,21 @@ describe("mergeEntries", () => {
     const [a, b, c, d] = ["a", "b", "c", "d"].map((uid) => task(uid));
     const b2 = { ...b, title: "new" };
     const a2 = { ...a, title: "dup" };
-    const merged = mergeEntries([a, b, a2], [d, b2, c]);
+    const merged = mergeEntries(caches, [a, b, a2], [d, b2, c]);
     expect(merged).toEqual([a2, b2, d, c]);
     expect(merged[1]).toBe(b2);
   });
 
   it("merges into its own result as into any list: in place, an update named twice once, new paths last", () => {
     const [a, b, c, d] = ["a", "b", "c", "d"].map((uid) => task(uid));
-    const first = mergeEntries([a, b], [c]);
+    const first = mergeEntries(caches, [a, b], [c]);
     const [b2, b3, d2] = [
       { ...b, title: "2" },
       { ...b, title: "3" },
       { ...d, title: "2" },
     ];
-    const next = mergeEntries(first, [d, b2, d2, b3]);
-    expect(next).toEqual(mergeEntries([...first], [d, b2, d2, b3]));
+    const next = mergeEntries(caches, first, [d, b2, d2, b3]);
+    expect(next).toEqual(mergeEntries(caches, [...first], [d, b2, d2, b3]));
     expect(next).toEqual([a, b3, c, d2]);
     expect(first).toEqual([a, b, c]);
   });

@@ -1,11 +1,15 @@
+import type { Caches } from "./caches";
 import { addDays } from "./dates";
 import { entryName, isActiveTask, type EntryRecord } from "./entries";
 import { count, flagText, isClosed, isDone, isMain } from "./fields";
-import { positionsOf } from "./positions";
 
 /** Updates replace the record with the same path in place; new paths are appended in order. */
-export function mergeEntries(records: readonly EntryRecord[], updates: readonly EntryRecord[]): EntryRecord[] {
-  const positions = positionsOf(records);
+export function mergeEntries(
+  caches: Caches,
+  records: readonly EntryRecord[],
+  updates: readonly EntryRecord[],
+): EntryRecord[] {
+  const positions = caches.positions.of(records);
   if (positions.unique) {
     // Costs the updates, not the journal: a save touches a few records of thousands.
     const merged = records.slice();

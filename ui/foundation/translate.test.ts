@@ -1,10 +1,8 @@
 import { afterAll, describe, expect, it, vi } from "vitest";
 import { defaultLang, isLinux, type Lang } from "./language";
-import { translate, translateFor } from "./translate";
+import { testApp } from "./testApp";
+import { translateFor } from "./translate";
 import { placeOverrides, translations } from "./translations";
-
-const prefs = vi.hoisted(() => ({ lang: "ru" as "ru" | "en" }));
-vi.mock("./prefs.svelte", () => ({ prefs }));
 
 describe("translateFor", () => {
   it.each<[Lang, boolean, string, string | undefined, string]>([
@@ -58,6 +56,7 @@ describe("translateFor", () => {
 
 describe("translate", () => {
   it("follows the language preference at every call", () => {
+    const { prefs, translate } = testApp().app;
     prefs.lang = "en";
     expect(translate("Сохранено")).toBe("Saved");
     prefs.lang = "ru";
@@ -122,8 +121,7 @@ describe.each([
 ])("formatDate in $zone", ({ zone, dates, en, ru }) => {
   it("keeps the calendar day across both daylight-saving changes", async () => {
     vi.stubEnv("TZ", zone);
-    vi.resetModules();
-    const { formatDate } = await import("./translate");
+    const { prefs, formatDate } = testApp().app;
     const offsets = dates.map((date) => new Date(`${date}T12:00:00`).getTimezoneOffset());
     expect(offsets[0]).not.toBe(offsets[1]);
     expect(offsets[2]).not.toBe(offsets[3]);
@@ -136,8 +134,7 @@ describe.each([
 
   it("formats in the language and with the options asked for", async () => {
     vi.stubEnv("TZ", zone);
-    vi.resetModules();
-    const { formatDate } = await import("./translate");
+    const { prefs, formatDate } = testApp().app;
     const cases: [Lang, Intl.DateTimeFormatOptions | undefined, string][] = [
       ["ru", undefined, "2 мар."],
       ["en", undefined, "Mar 2"],

@@ -1,9 +1,6 @@
 import { noonOf } from "./dates";
-import { isLinux, type Lang } from "./language";
-import { prefs } from "./prefs.svelte";
+import type { Lang } from "./language";
 import { translations } from "./translations";
-
-const onLinux = typeof navigator !== "undefined" && isLinux(navigator.userAgent);
 
 function fileManager(lang: Lang, linux: boolean): string {
   if (lang === "en") return linux ? "Files" : "File Explorer";
@@ -29,17 +26,15 @@ export function translateFor(lang: Lang, linux: boolean, source: string, overrid
     .replaceAll(" Mac", " computer");
 }
 
-/** Reads the language preference, so a view that calls it follows a change of language. */
-export function translate(source: string, override?: string): string {
-  return translateFor(prefs.lang, onLinux, source, override);
-}
-
 const defaultDateOptions: Intl.DateTimeFormatOptions = { day: "numeric", month: "short" };
-const formatters = new Map<string, Intl.DateTimeFormat>();
-
 /** A YYYY-MM-DD date in the interface language, taken at local noon so it never shifts a day. */
-export function formatDate(date: string, options: Intl.DateTimeFormatOptions = defaultDateOptions): string {
-  const locale = prefs.lang === "en" ? "en-US" : "ru-RU";
+export function formatDateIn(
+  formatters: Map<string, Intl.DateTimeFormat>,
+  lang: Lang,
+  date: string,
+  options: Intl.DateTimeFormatOptions = defaultDateOptions,
+): string {
+  const locale = lang === "en" ? "en-US" : "ru-RU";
   const key = locale + JSON.stringify(options);
   let formatter = formatters.get(key);
   if (!formatter) {

@@ -1,6 +1,6 @@
 import { localDate } from "./dates";
+import type { App } from "./app.svelte";
 import type { EntryRecord } from "./entries";
-import { resetSlices, sheetOpened, showing } from "./features";
 import type { Message } from "./message";
 
 export type PageId =
@@ -67,30 +67,40 @@ function resettable() {
   };
 }
 
-export const view = $state({
-  ...resettable(),
-  morePages: false,
-  sidebarHidden: false,
-  /** width of the content column; decides whether the right-hand column shows */
-  contentWidth: 1100,
-  dragging: false,
-  /** the minute last seen by the clock tick */
-  now: new Date(),
-});
+function initialView() {
+  return {
+    ...resettable(),
+    morePages: false,
+    sidebarHidden: false,
+    /** width of the content column; decides whether the right-hand column shows */
+    contentWidth: 1100,
+    dragging: false,
+    /** the minute last seen by the clock tick */
+    now: new Date(),
+  };
+}
 
-let noticeTimer: ReturnType<typeof setTimeout> | undefined;
+export type View = ReturnType<typeof initialView>;
+
+/** The view of a fresh instance: today's page, no sheet. */
+export function createView(): View {
+  const view = $state(initialView());
+  return view;
+}
 
 /** The notice and its undo button last 5500 ms from the latest notice. */
-export function notify(message: Message): void {
+export function notify(app: App, message: Message): void {
+  const { view } = app;
   view.notice = message;
-  clearTimeout(noticeTimer);
-  noticeTimer = setTimeout(() => {
+  clearTimeout(app.noticeTimer);
+  app.noticeTimer = setTimeout(() => {
     view.notice = null;
     view.undo = [];
   }, noticeMs);
 }
 
-export function openSheet(id: Exclude<SheetId, "">, record?: EntryRecord): void {
+export function openSheet(app: App, id: Exclude<SheetId, "">, record?: EntryRecord): void {
+  const { view } = app;
   if (record) {
     view.record = record;
     view.opened = JSON.stringify(record);
@@ -99,30 +109,31 @@ export function openSheet(id: Exclude<SheetId, "">, record?: EntryRecord): void 
   view.sheetNote = null;
   view.sheet = id;
   view.newGoal = false;
-  sheetOpened();
+  app.features.sheetOpened();
 }
 
 /** Takes the sheet away without the user's way of closing it (see closeSheet). */
-export function hideSheet(): void {
+export function hideSheet({ view }: App): void {
   view.sheet = "";
   view.error = null;
   view.sheetNote = null;
 }
 
 /** Moves the view to a page (navigate without its guard); features keep their input per day. */
-export function showPage(page: PageId, date?: string): void {
+export function showPage(app: App, page: PageId, date?: string): void {
+  const { view } = app;
   const day = date ?? (page === "today" || page === "restart" ? view.today : view.day);
-  showing(page, view.day, day);
+  app.features.showing(page, view.day, day);
   view.day = day;
   view.page = page;
-  hideSheet();
+  hideSheet(app);
   view.listLimit = listStep;
   view.newGoal = false;
 }
 
 /** The view side of resetView; the sidebar's own state stays. */
-export function clearView(): void {
-  clearTimeout(noticeTimer);
-  Object.assign(view, resettable());
-  resetSlices();
+export function clearView(app: App): void {
+  clearTimeout(app.noticeTimer);
+  Object.assign(app.view, resettable());
+  app.features.resetSlices();
 }

@@ -1,32 +1,19 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { entryFile, fakeHost } from "../foundation/fakeHost";
+import { entryFile } from "../foundation/fakeHost";
+import { testApp } from "../foundation/testApp";
+import { nextSampleMorning } from "../day/evening/actions";
+import { openJournal } from "../foundation/open";
+import { saveBatch } from "../foundation/save";
+import { openSheet } from "../foundation/view.svelte";
+import { trySample } from "./sampleMode";
+import { backToTopics, examplePiece, tourSlice } from "./tour.svelte";
 
-vi.mock("../foundation/translate", async (original) => ({
-  ...(await original<typeof import("../foundation/translate")>()),
-  translate: (source: string) => source,
-}));
-
-/** Fresh session modules in front of a fake host with one journal file. */
+/** An app in front of a fake host with one journal file, the journal open. */
 async function start() {
-  vi.resetModules();
-  const fake = fakeHost([entryFile("task", "a", { date: "2026-03-04" })]);
-  (await import("../foundation/host")).setHost(fake.host);
-  const modules = {
-    ...(await import("../foundation/session.svelte")),
-    ...(await import("../foundation/view.svelte")),
-    ...(await import("../foundation/open")),
-    ...(await import("../foundation/save")),
-    ...(await import("../foundation/sample")),
-    ...(await import("../foundation/message")),
-    ...(await import("../foundation/prefs.svelte")),
-    ...(await import("../day/evening/actions")),
-    ...(await import("./sampleMode")),
-    ...(await import("./tour.svelte")),
-  };
-  modules.prefs.lang = "ru";
-  (await import("../features")).registerFeatures();
-  await modules.openJournal("open");
-  return { fake, ...modules };
+  const { app, fake } = testApp({ files: [entryFile("task", "a", { date: "2026-03-04" })] });
+  await openJournal(app, "open");
+  const { session, view, prefs, shown } = app;
+  return { app, fake, session, view, prefs, shown, tour: app.of(tourSlice), example: app.of(examplePiece) };
 }
 
 beforeEach(() => {
@@ -40,7 +27,7 @@ describe("the sample from a lesson", () => {
   it("shows Kolvar's journal on the lesson's page and saves like a real journal without the host", async () => {
     const s = await start();
     const sent = s.fake.commands().length;
-    s.trySample(9);
+    trySample(s.app, 9);
     expect([s.session.sample, s.session.lesson, s.view.page, s.session.records.length]).toEqual([
       true,
       9,
@@ -49,9 +36,9 @@ describe("the sample from a lesson", () => {
     ]);
     const edits = s.session.records.find((record) => record.title === "Разобрать правки к тексту")!;
 
-    await expect(s.saveBatch([{ ...edits, main: "yes" }])).resolves.toBe(false);
+    await expect(saveBatch(s.app, [{ ...edits, main: "yes" }])).resolves.toBe(false);
     expect(s.shown(s.view.notice)).toBe("Выберите до трёх главных дел");
-    await expect(s.saveBatch([{ ...edits, minutes: "20" }], true)).resolves.toBe(true);
+    await expect(saveBatch(s.app, [{ ...edits, minutes: "20" }], true)).resolves.toBe(true);
     expect(s.session.records.find((record) => record.uid === edits.uid)).toMatchObject({
       minutes: "20",
       $hash: expect.stringMatching(/^[0-9a-f-]{36}$/),
@@ -62,9 +49,9 @@ describe("the sample from a lesson", () => {
 
   it("keeps the season grid at the week it was built for after Kolvar's next morning", async () => {
     const s = await start();
-    s.trySample(6);
+    trySample(s.app, 6);
     expect(s.session.periodKeys.season).toBe("2026-03-02");
-    s.nextSampleMorning();
+    nextSampleMorning(s.app);
     expect([s.view.today, s.session.anchor]).toEqual(["2026-03-09", "2026-03-02"]);
   });
 });
@@ -72,18 +59,18 @@ describe("the sample from a lesson", () => {
 describe("the tour's example", () => {
   it("starts afresh when the tour opens and is kept when the example hands back to it", async () => {
     const s = await start();
-    s.openSheet("tour");
+    openSheet(s.app, "tour");
     Object.assign(s.example, { task: "Испечь пирог", ticked: true, line: "Солнце" });
-    s.openSheet("minute");
+    openSheet(s.app, "minute");
     s.tour.step = 2;
-    s.backToTopics();
+    backToTopics(s.app);
     expect([s.view.sheet, s.tour.step, { ...s.example }]).toEqual([
       "tour",
       0,
       { task: "Испечь пирог", ticked: true, line: "Солнце" },
     ]);
-    s.openSheet("settings");
-    s.openSheet("tour");
+    openSheet(s.app, "settings");
+    openSheet(s.app, "tour");
     expect({ ...s.example }).toEqual({ task: "Купить яблоки по дороге домой", ticked: false, line: "" });
   });
 });

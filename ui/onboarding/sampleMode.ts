@@ -1,6 +1,6 @@
 // Stepping into Kolvar's sample journal from a lesson, in the language of the moment.
+import type { App } from "../foundation/app.svelte";
 import { isLinux } from "../foundation/language";
-import { prefs } from "../foundation/prefs.svelte";
 import { enterSample } from "../foundation/sample";
 import { lessons } from "./lessons";
 import { sampleRecords } from "./sampleJournal";
@@ -8,6 +8,7 @@ import { sampleRecords } from "./sampleJournal";
 const linux = typeof navigator !== "undefined" && isLinux(navigator.userAgent);
 
 /** "Попробуйте в примере": the lesson's section in the sample journal. */
-export function trySample(index: number): void {
-  enterSample(index, lessons[index].page, (today) => sampleRecords(today, prefs.lang, linux));
+export function trySample(app: App, index: number): void {
+  const { prefs } = app;
+  enterSample(app, index, lessons[index].page, (today) => sampleRecords(today, prefs.lang, linux));
 }

@@ -14,7 +14,7 @@ import WeekStrip from "./WeekStrip.svelte";
 export const periods: Feature = {
   pages: { week: PeriodPage, season: PeriodPage, year: PeriodPage, review: ReviewPage, projects: ProjectsPage },
   sheets: { weekly: WeeklySheet },
-  reopen: { weekly: () => openWeekly() },
+  reopen: { weekly: (app) => openWeekly(app) },
   typed: { weekly: weeklyTyped },
   blocks: { project: ProjectBlock, goal: GoalBlock },
   // The week strip heads the column, the promises follow; the Inbox group comes after them.

@@ -1,7 +1,10 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { prefs } from "../foundation/prefs.svelte";
 import type { EntryRecord } from "../foundation/entries";
 import { goalProgress, landscapeSmall, periodGoals, periodHeading, shiftedDay, type PeriodKind } from "./period";
+import { testApp } from "../foundation/testApp";
+
+const { app } = testApp();
+const { prefs } = app;
 
 const goal = (fields: Partial<EntryRecord>): EntryRecord => ({
   uid: "G",
@@ -28,13 +31,13 @@ describe("the period heading", () => {
     ["ru", "year", "2026", "2026"],
   ])("in %s for the %s of %s reads %j, a year only on the end date", (lang, kind, key, heading) => {
     prefs.lang = lang;
-    expect(periodHeading(kind, key)).toBe(heading);
+    expect(periodHeading(app, kind, key)).toBe(heading);
   });
 
   it("of a season names its rest week", () => {
     prefs.lang = "en";
-    expect(landscapeSmall("season", "2026-11-02")).toBe("Six weeks of work · Rest from Dec 14 to Dec 20");
-    expect(landscapeSmall("week", "2026-11-02")).toBe("Intention and reflection");
+    expect(landscapeSmall(app, "season", "2026-11-02")).toBe("Six weeks of work · Rest from Dec 14 to Dec 20");
+    expect(landscapeSmall(app, "week", "2026-11-02")).toBe("Intention and reflection");
   });
 });
 

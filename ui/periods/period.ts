@@ -1,8 +1,8 @@
 // What the week, season and year pages derive from the day in view and the journal: headings,
 // where the chevrons lead, the landscape's lines and the goals of the period.
+import type { App } from "../foundation/app.svelte";
 import { addDays } from "../foundation/dates";
 import { kindFolders, type EntryRecord } from "../foundation/entries";
-import { formatDate, translate } from "../foundation/translate";
 
 export type PeriodKind = "week" | "season" | "year";
 
@@ -19,7 +19,8 @@ export const isPeriodKind = (page: string): page is PeriodKind =>
   page === "week" || page === "season" || page === "year";
 
 /** The first and last day, the last with its year; a year is its number. */
-export function periodHeading(kind: PeriodKind, key: string): string {
+export function periodHeading(app: App, kind: PeriodKind, key: string): string {
+  const { formatDate } = app;
   if (kind === "year") return key;
   return `${formatDate(key)} – ${formatDate(addDays(key, lastDay[kind]), longLabel)}`;
 }
@@ -32,7 +33,8 @@ export function shiftedDay(kind: PeriodKind, day: string, step: -1 | 1): string 
 }
 
 /** The landscape's small line; a season's names its work and its rest dates. */
-export function landscapeSmall(kind: PeriodKind, key: string): string {
+export function landscapeSmall(app: App, kind: PeriodKind, key: string): string {
+  const { translate, formatDate } = app;
   if (kind !== "season") return translate("Намерение и итоги");
   const rest = `${formatDate(addDays(key, restFrom))}${translate(" по ")}${formatDate(addDays(key, restTo))}`;
   return translate("Шесть недель работы · Пауза с ") + rest;

@@ -1,22 +1,13 @@
 // Which project the projects page shows; none when the page is opened anew.
-import type { Slice } from "../foundation/features";
+import type { Slice } from "../foundation/state.svelte";
 
-export const projects = $state({
+export const projectsSlice: Slice<{
   /** uid of the project shown on the projects page */
-  selected: "",
-});
-
-export const projectsSlice: Slice = {
-  reset() {
-    projects.selected = "";
-  },
-  park() {
-    return projects.selected;
-  },
-  restore(parked) {
-    projects.selected = parked as string;
-  },
-  showing(page) {
+  selected: string;
+}> = {
+  initial: () => ({ selected: "" }),
+  parks: true,
+  showing(projects, _app, page) {
     if (page === "projects") projects.selected = "";
   },
 };

@@ -4,6 +4,9 @@ import { editorBatch } from "../foundation/editor/batch";
 import { checkLimits } from "../foundation/limits";
 import { record } from "../day/fakeJournal";
 import type { EntryRecord } from "../foundation/entries";
+import { Caches } from "../foundation/caches";
+
+const caches = new Caches();
 
 const keys = { week: "2026-03-02", season: "2026-02-23", year: "2026" };
 const projects = (count: number) => Array.from({ length: count }, (_, i) => record("project", `p${i}`));
@@ -18,7 +21,7 @@ function saved(records: EntryRecord[], sheet: EntryRecord, text: string, kind: "
     "",
     { text, kind, keys },
   )!;
-  return { batch, refusal: checkLimits(records, batch) };
+  return { batch, refusal: checkLimits(caches, records, batch) };
 }
 
 describe("a project with a new goal", () => {
@@ -43,16 +46,17 @@ describe("a project with a new goal", () => {
     expect(saved(records, { ...records[2], title: "Другое имя" }, "", "season").refusal).toBe(
       "Уже пять активных проектов",
     );
-    expect(checkLimits(records, [{ ...records[0], archived: "yes" }])).toBeUndefined();
+    expect(checkLimits(caches, records, [{ ...records[0], archived: "yes" }])).toBeUndefined();
     // A goal saved alone touches no project, so six on disk do not stand in its way.
     expect(
       checkLimits(
+        caches,
         [...records, ...seasonGoals(2)],
         seasonGoals(1).map((goal) => ({ ...goal, uid: "new", $path: "Цели/new.md" })),
       ),
     ).toBeUndefined();
     expect(
-      checkLimits([{ ...records[0], archived: "yes" }, ...records.slice(1)], [{ ...records[2], title: "x" }]),
+      checkLimits(caches, [{ ...records[0], archived: "yes" }, ...records.slice(1)], [{ ...records[2], title: "x" }]),
     ).toBeUndefined();
   });
 });

@@ -2,17 +2,20 @@ import { describe, expect, it } from "vitest";
 import { namedEntry, type EntryRecord } from "../foundation/entries";
 import { record } from "../day/fakeJournal";
 import { answersOf, joinedAnswers, reviewBatch } from "./review";
+import { Caches } from "../foundation/caches";
+
+const caches = new Caches();
 
 const answers = ["Пирог", "", "  ", "Закончить макет", "Меньше списков"];
 
 /** Saves the review as the sheet does: answers taken from the week as it was when opened. */
 function save(records: EntryRecord[], week: EntryRecord, given: string[]) {
-  return reviewBatch(records, week, given, joinedAnswers(answersOf(week)));
+  return reviewBatch(caches, records, week, given, joinedAnswers(answersOf(week)));
 }
 
 describe("saving the weekly review", () => {
   it("stores the answers as typed, joins those given and hands the outcome to a next week not yet written", () => {
-    const week = namedEntry([], "week", "2026-03-02");
+    const week = namedEntry(caches, [], "week", "2026-03-02");
     const [saved, next] = save([], week, answers);
     expect(saved).toMatchObject({
       $path: "Недели/2026-03-02.md",
@@ -32,7 +35,7 @@ describe("saving the weekly review", () => {
   });
 
   it("hands the outcome on across the year's end", () => {
-    const [, next] = save([], namedEntry([], "week", "2026-12-28"), answers);
+    const [, next] = save([], namedEntry(caches, [], "week", "2026-12-28"), answers);
     expect(next.$path).toBe("Недели/2027-01-04.md");
   });
 
@@ -59,13 +62,13 @@ describe("saving the weekly review", () => {
       "",
     ],
   ])("%s", (_name, records, given, paths, previous) => {
-    const batch = save(records, namedEntry(records, "week", "2026-03-02"), given);
+    const batch = save(records, namedEntry(caches, records, "week", "2026-03-02"), given);
     expect(batch.map((entry) => entry.$path)).toEqual(paths);
     expect(batch[1]?.previous).toBe(previous);
   });
 
   it("saving twice with the same outcome writes the next week only the first time", () => {
-    const first = save([], namedEntry([], "week", "2026-03-02"), answers);
+    const first = save([], namedEntry(caches, [], "week", "2026-03-02"), answers);
     const stored = first.map((entry) => ({ ...entry, $hash: "h" }));
     expect(save(stored, stored[0], answers)).toHaveLength(1);
   });

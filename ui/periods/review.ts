@@ -1,5 +1,6 @@
 // The weekly review: five answers stored on the week's entry, the chosen outcome handed on to
 // the next week's entry as its `previous`.
+import type { Caches } from "../foundation/caches";
 import { addDays } from "../foundation/dates";
 import { entryName, namedEntry, type EntryRecord } from "../foundation/entries";
 
@@ -33,6 +34,7 @@ export function joinedAnswers(answers: readonly string[]): string {
  * follows the new answers; one the user wrote in the editor is left as it is.
  */
 export function reviewBatch(
+  caches: Caches,
   records: readonly EntryRecord[],
   working: EntryRecord,
   answers: readonly string[],
@@ -41,7 +43,7 @@ export function reviewBatch(
   const week: EntryRecord = { ...working };
   reviewFields.forEach((field, index) => (week[field] = answers[index] ?? ""));
   if (!week.review || week.review === joinedAtOpening) week.review = joinedAnswers(answers);
-  const next = namedEntry(records, "week", addDays(entryName(working), 7));
+  const next = namedEntry(caches, records, "week", addDays(entryName(working), 7));
   const outcome = said(week.outcome ?? "");
   if ((next.previous ?? "") === outcome) return [week];
   return [week, { ...next, previous: outcome }];

@@ -5,6 +5,9 @@ import { describe, expect, it } from "vitest";
 import { periodKeys } from "../foundation/dates";
 import { anchorPath, seasonAnchor, type EntryRecord } from "../foundation/entries";
 import { isRestWeek } from "../day/today/heading";
+import { Caches } from "../foundation/caches";
+
+const caches = new Caches();
 
 const anchor = (fields: Partial<EntryRecord>): EntryRecord => ({
   uid: "A",
@@ -48,11 +51,11 @@ describe("seasons from the anchor 2026-01-05, in Berlin", () => {
     ["an anchor without a date: today's Monday", [anchor({})], "2026-04-13"],
     ["an anchor whose date is no date: today's Monday", [anchor({ date: "2026-02-30" })], "2026-04-13"],
   ])("the anchor in force with %s", (_name, records, date) => {
-    expect(seasonAnchor(records, "2026-04-15")).toBe(date);
+    expect(seasonAnchor(caches, records, "2026-04-15")).toBe(date);
   });
 
   it("without an anchor the season of today starts on this week's Monday and moves with it", () => {
-    const today = (day: string) => periodKeys(day, seasonAnchor([], day)).season;
+    const today = (day: string) => periodKeys(day, seasonAnchor(caches, [], day)).season;
     expect([today("2026-04-19"), today("2026-04-20")]).toEqual(["2026-04-13", "2026-04-20"]);
   });
 });

@@ -2,6 +2,9 @@ import { describe, expect, it } from "vitest";
 import { newestFirst, tasksByDateOf } from "../foundation/collections";
 import { record } from "../day/fakeJournal";
 import { markedDates, movingTasks, prioritiesSum, promisesOf, weekDates, weekDays } from "./week";
+import { Caches } from "../foundation/caches";
+
+const caches = new Caches();
 
 describe("the week block", () => {
   const days = newestFirst([
@@ -38,7 +41,7 @@ describe("the week block", () => {
       record("task", "c"),
     ];
     const archived = record("day", "2026-03-05", { archived: "yes" });
-    const marked = markedDates(tasksByDateOf(tasks), [...days, archived, ...tasks], weekDates("2026-03-02"));
+    const marked = markedDates(caches, tasksByDateOf(tasks), [...days, archived, ...tasks], weekDates("2026-03-02"));
     expect([...marked]).toEqual(["2026-03-02", "2026-03-03", "2026-03-04", "2026-03-08"]);
   });
 

@@ -1,4 +1,5 @@
 // The week block, the week strip and the promises: views over the journal for one Monday.
+import type { Caches } from "../foundation/caches";
 import { addDays } from "../foundation/dates";
 import { isDatedDay } from "../foundation/collections";
 import { entryName, isActive, kindFolders, type EntryRecord } from "../foundation/entries";
@@ -44,12 +45,13 @@ export function movingTasks(tasks: readonly EntryRecord[]): EntryRecord[] {
  * marks; looked up by date, so a change anywhere in the journal costs seven lookups.
  */
 export function markedDates(
+  caches: Caches,
   tasksByDate: ReadonlyMap<string, readonly EntryRecord[]>,
   records: readonly EntryRecord[],
   dates: readonly string[],
 ): Set<string> {
   const hasDay = (date: string) => {
-    const day = recordAt(records, `${kindFolders.day}/${date}.md`);
+    const day = recordAt(caches, records, `${kindFolders.day}/${date}.md`);
     return !!day && isActive(day);
   };
   return new Set(dates.filter((date) => tasksByDate.has(date) || hasDay(date)));

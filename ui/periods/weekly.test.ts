@@ -4,6 +4,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { entryFile } from "../foundation/fakeHost";
 import { openedJournal } from "../day/fakeJournal";
+import { navigate } from "../foundation/navigation";
+import { saveBatch } from "../foundation/save";
+import { openWeekly, saveWeekly } from "./weekly.svelte";
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -25,26 +28,26 @@ const written = (s: Awaited<ReturnType<typeof journal>>) =>
 describe("the weekly review sheet", () => {
   it("reviews the week of the day in view, from its stored answers, at step one", async () => {
     const s = await journal([entryFile("week", "2026-02-23", { bright: "Пирог", outcome: "Макет" })]);
-    s.navigate("week", "2026-02-26");
+    navigate(s.app, "week", "2026-02-26");
     s.weekly.step = 3;
-    s.openWeekly();
+    openWeekly(s.app);
     expect([s.view.sheet, s.view.record?.$path, s.weekly.step]).toEqual(["weekly", "Недели/2026-02-23.md", 0]);
     expect(s.weekly.answers).toEqual(["Пирог", "", "", "Макет", ""]);
   });
 
   it("keeps the sheet, its step and its answers when the save fails, and saves on the next try", async () => {
     const s = await journal([entryFile("week", "2026-03-09", { previous: "Старое" })]);
-    s.navigate("week");
-    s.openWeekly();
+    navigate(s.app, "week");
+    openWeekly(s.app);
     s.weekly.answers = ["Пирог", "", "", "Сдать макет", ""];
     s.weekly.step = 4;
     const invoke = s.fake.host.invoke;
     s.fake.host.invoke = () => Promise.reject("failed to persist temporary file: No space left on device");
-    await expect(s.saveWeekly()).resolves.toBe(false);
+    await expect(saveWeekly(s.app)).resolves.toBe(false);
     expect([s.view.sheet, s.weekly.step, s.weekly.answers[3]]).toEqual(["weekly", 4, "Сдать макет"]);
     expect(s.view.error).not.toBeNull();
     s.fake.host.invoke = invoke;
-    await expect(s.saveWeekly()).resolves.toBe(true);
+    await expect(saveWeekly(s.app)).resolves.toBe(true);
     expect(s.view.sheet).toBe("");
     expect(s.fake.disk.get("Недели/2026-03-02.md")?.text).toContain('review: "Пирог · Сдать макет"');
     expect(s.fake.disk.get("Недели/2026-03-09.md")?.text).toContain('previous: "Сдать макет"');
@@ -54,9 +57,11 @@ describe("the weekly review sheet", () => {
 describe("a season goal saved in a journal without an anchor", () => {
   it("writes the anchor at today's Monday beside it, even while another week is in view", async () => {
     const s = await journal([entryFile("note", "n")]);
-    s.navigate("season", "2026-03-25");
+    navigate(s.app, "season", "2026-03-25");
     const { newEntry } = await import("../foundation/entries");
-    await s.saveBatch([{ ...newEntry("goal", "Три пирога"), period: "Сезоны", date: s.session.periodKeys.season }]);
+    await saveBatch(s.app, [
+      { ...newEntry("goal", "Три пирога"), period: "Сезоны", date: s.session.periodKeys.season },
+    ]);
     expect(written(s).at(-1)).toEqual([expect.stringMatching(/^Цели\//), "Сезоны/Начало.md"]);
     expect(s.fake.disk.get("Сезоны/Начало.md")?.text).toContain('date: "2026-03-02"');
     // The goal keeps its season when the grid is fixed at the Monday it was computed from.

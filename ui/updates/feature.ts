@@ -5,6 +5,6 @@ import { checkForUpdate, startChecks } from "./updates.svelte";
 
 export const updates: Feature = {
   sheets: { update: UpdateSheet },
-  checkForUpdates: () => void checkForUpdate(true),
+  checkForUpdates: (app) => void checkForUpdate(app, true),
   started: startChecks,
 };

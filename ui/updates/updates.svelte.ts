@@ -1,4 +1,5 @@
 // The pending update, the checks that find it and its installation.
+import type { App } from "../foundation/app.svelte";
 import {
   cancelDownload,
   checkUpdate,
@@ -9,12 +10,11 @@ import {
   updateSource,
   type FoundUpdate,
 } from "../foundation/host";
-import { prefs } from "../foundation/prefs.svelte";
 import { reportError } from "../foundation/report";
-import { session } from "../foundation/session.svelte";
 import type { Lang } from "../foundation/language";
 import type { Message } from "../foundation/message";
-import { notify, openSheet, view } from "../foundation/view.svelte";
+import type { Slice } from "../foundation/state.svelte";
+import { notify, openSheet } from "../foundation/view.svelte";
 
 export const checkTimeoutMs = 12_000;
 export const checkEveryMs = 21_600_000;
@@ -28,34 +28,37 @@ export interface Progress {
 }
 
 /** `progress` is set from the start of an installation until it ends, either way. */
-export const updates = $state({
-  pending: null as FoundUpdate | null,
-  installing: false,
-  progress: null as Progress | null,
-});
-
-// The download being stopped on purpose ends in no error to show.
-let stopping = false;
+export const updatesPiece: Slice<{
+  pending: FoundUpdate | null;
+  installing: boolean;
+  progress: Progress | null;
+  /** The download being stopped on purpose ends in no error to show. */
+  stopping: boolean;
+}> = {
+  initial: () => ({ pending: null, installing: false, progress: null, stopping: false }),
+};
 
 /** Asks the host for a newer release. Only a manual check speaks when it finds none or fails. */
-export async function checkForUpdate(manual: boolean): Promise<void> {
+export async function checkForUpdate(app: App, manual: boolean): Promise<void> {
+  const updates = app.of(updatesPiece);
+  const { session, view } = app;
   if (!inDesktopHost() || session.sample || updateSource() !== "server") return;
   let found: FoundUpdate | null;
   try {
     found = await checkUpdate(checkTimeoutMs);
   } catch {
-    if (manual) notify({ source: "Сервис обновлений пока недоступен" });
+    if (manual) notify(app, { source: "Сервис обновлений пока недоступен" });
     return;
   }
   if (!found) {
-    if (manual) notify({ source: "Установлена последняя версия" });
+    if (manual) notify(app, { source: "Установлена последняя версия" });
     return;
   }
   // What the open sheet shows is what its button installs.
   if (view.sheet === "update" || updates.installing) return;
   updates.pending = found;
   // A check that was under way when the sample journal was entered keeps its answer for later.
-  if (!view.sheet && !session.busy && !session.sample) openSheet("update");
+  if (!view.sheet && !session.busy && !session.sample) openSheet(app, "update");
 }
 
 /**
@@ -63,13 +66,15 @@ export async function checkForUpdate(manual: boolean): Promise<void> {
  * leaves the program free to use and can be stopped; only verifying, replacing and restarting
  * hold it busy.
  */
-export async function installUpdate(): Promise<void> {
+export async function installUpdate(app: App): Promise<void> {
+  const updates = app.of(updatesPiece);
+  const { session, view } = app;
   const pending = updates.pending;
   if (!pending || updates.installing || session.busy) return;
   updates.installing = true;
   updates.progress = { received: 0, total: 0 };
   view.error = null;
-  stopping = false;
+  updates.stopping = false;
   const unlisten = listen(progressChannel, (payload) => {
     const event = payload as { event?: string; received?: number; total?: number };
     if (event.event === "Progress") updates.progress = { received: event.received ?? 0, total: event.total ?? 0 };
@@ -79,7 +84,7 @@ export async function installUpdate(): Promise<void> {
     await downloadAndInstall(pending.rid, progressChannel);
     await restartProgram();
   } catch (error) {
-    if (!stopping) reportError(error);
+    if (!updates.stopping) reportError(app, error);
   } finally {
     unlisten();
     updates.installing = false;
@@ -89,10 +94,12 @@ export async function installUpdate(): Promise<void> {
 }
 
 /** Stops the download under way, whose partial file the host removes; too late once it is installing. */
-export function cancelUpdate(): void {
+export function cancelUpdate(app: App): void {
+  const updates = app.of(updatesPiece);
+  const { session } = app;
   const pending = updates.pending;
   if (!pending || !updates.installing || session.busy) return;
-  stopping = true;
+  updates.stopping = true;
   cancelDownload(pending.rid).catch(() => {});
 }
 
@@ -113,12 +120,13 @@ export function progressText(progress: Progress, lang: Lang): Message {
 }
 
 /** The check once at start and the six-hourly one, each only while `updates` is on and the program updates itself. */
-export function startChecks(): () => void {
+export function startChecks(app: App): () => void {
+  const { prefs } = app;
   // A build the package manager updates, or one without an update server, never asks.
   if (updateSource() !== "server") return () => {};
-  if (prefs.updates) void checkForUpdate(false);
+  if (prefs.updates) void checkForUpdate(app, false);
   const timer = setInterval(() => {
-    if (prefs.updates) void checkForUpdate(false);
+    if (prefs.updates) void checkForUpdate(app, false);
   }, checkEveryMs);
   return () => clearInterval(timer);
 }

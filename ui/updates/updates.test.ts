@@ -1,9 +1,18 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { Host, UpdateSource } from "../foundation/host";
+import { setHost, type Host, type UpdateSource } from "../foundation/host";
+import { testApp } from "../foundation/testApp";
+import {
+  cancelUpdate,
+  checkEveryMs,
+  checkForUpdate,
+  installUpdate,
+  progressText,
+  startChecks,
+  updatesPiece,
+} from "./updates.svelte";
 
 // A desktop host that answers the update commands from a script; every call is recorded.
 async function setUp() {
-  vi.resetModules();
   const calls: { cmd: string; args: Record<string, unknown> }[] = [];
   const answers: Record<string, (args: Record<string, unknown>) => Promise<unknown>> = {};
   const state = { desktop: true, source: "server" as UpdateSource };
@@ -20,18 +29,25 @@ async function setUp() {
     inDesktopHost: () => state.desktop,
     updateSource: () => state.source,
   };
-  (await import("../foundation/host")).setHost(host);
-  const modules = {
-    ...(await import("../foundation/session.svelte")),
-    ...(await import("../foundation/view.svelte")),
-    ...(await import("../foundation/message")),
-    ...(await import("../foundation/prefs.svelte")),
-    ...(await import("./updates.svelte")),
-  };
-  modules.prefs.lang = "ru";
+  const { app } = testApp();
+  setHost(host);
   const checks = () => calls.filter((call) => call.cmd === "plugin:updater|check");
   const emit = (name: string, payload: unknown) => listeners.get(name)?.(payload);
-  return { ...modules, calls, answers, state, checks, emit, listeners };
+  const { session, view, prefs, shown } = app;
+  return {
+    app,
+    session,
+    view,
+    prefs,
+    shown,
+    updates: app.of(updatesPiece),
+    calls,
+    answers,
+    state,
+    checks,
+    emit,
+    listeners,
+  };
 }
 
 const release = (version: string, rid = 1) => ({ rid, version, body: "", currentVersion: "1.9.0", date: "" });
@@ -48,7 +64,7 @@ describe("a check", () => {
   ])("%s", async (_, manual, answer, notice) => {
     const s = await setUp();
     s.answers["plugin:updater|check"] = answer;
-    await s.checkForUpdate(manual);
+    await checkForUpdate(s.app, manual);
     expect(s.checks()).toEqual([{ cmd: "plugin:updater|check", args: { timeout: 12000 } }]);
     expect(s.shown(s.view.notice)).toBe(notice);
     expect(s.view.sheet).toBe("");
@@ -64,7 +80,7 @@ describe("a check", () => {
       s.answers["plugin:updater|check"] = () => Promise.resolve(release("2.0.0"));
       s.view.sheet = sheet;
       s.session.busy = busy;
-      await s.checkForUpdate(false);
+      await checkForUpdate(s.app, false);
       expect(s.updates.pending?.version).toBe("2.0.0");
       expect(s.view.sheet).toBe(opens ? "update" : sheet);
     }
@@ -74,16 +90,16 @@ describe("a check", () => {
     const s = await setUp();
     let offered = release("2.0.0", 1);
     s.answers["plugin:updater|check"] = () => Promise.resolve(offered);
-    await s.checkForUpdate(false);
+    await checkForUpdate(s.app, false);
     offered = release("2.1.0", 2);
-    await s.checkForUpdate(true);
+    await checkForUpdate(s.app, true);
     expect(s.updates.pending?.rid).toBe(1);
     s.view.sheet = "";
-    await s.checkForUpdate(false);
+    await checkForUpdate(s.app, false);
     expect(s.updates.pending?.rid).toBe(2);
     s.answers["plugin:updater|check"] = () => Promise.resolve(null);
     s.view.sheet = "";
-    await s.checkForUpdate(false);
+    await checkForUpdate(s.app, false);
     expect(s.updates.pending?.rid).toBe(2);
   });
 
@@ -93,17 +109,17 @@ describe("a check", () => {
       s.session.sample = true;
       return Promise.resolve(release("2.0.0", 1));
     };
-    await s.checkForUpdate(false);
+    await checkForUpdate(s.app, false);
     expect([s.view.sheet, s.updates.pending?.version]).toEqual(["", "2.0.0"]);
   });
 
   it("never asks the host in sample mode or outside the desktop program", async () => {
     const sample = await setUp();
     sample.session.sample = true;
-    await sample.checkForUpdate(true);
+    await checkForUpdate(sample.app, true);
     const browser = await setUp();
     browser.state.desktop = false;
-    await browser.checkForUpdate(true);
+    await checkForUpdate(browser.app, true);
     expect([sample.calls, browser.calls]).toEqual([[], []]);
     expect([sample.view.notice, browser.view.notice]).toEqual([null, null]);
   });
@@ -117,9 +133,9 @@ describe("a build that does not update itself", () => {
       s.state.source = source;
       s.answers["plugin:updater|check"] = () => Promise.resolve(release("2.0.0"));
       s.prefs.updates = true;
-      const stop = s.startChecks();
-      vi.advanceTimersByTime(s.checkEveryMs * 2);
-      await s.checkForUpdate(true);
+      const stop = startChecks(s.app);
+      vi.advanceTimersByTime(checkEveryMs * 2);
+      await checkForUpdate(s.app, true);
       stop();
       expect([s.calls, s.view.sheet, s.view.notice, s.updates.pending]).toEqual([[], "", null, null]);
     },
@@ -131,19 +147,19 @@ describe("the checks that run by themselves", () => {
     const s = await setUp();
     s.answers["plugin:updater|check"] = () => Promise.resolve(null);
     s.prefs.updates = false;
-    const stop = s.startChecks();
+    const stop = startChecks(s.app);
     expect(s.checks()).toHaveLength(0);
     s.prefs.updates = true;
-    vi.advanceTimersByTime(s.checkEveryMs - 1);
+    vi.advanceTimersByTime(checkEveryMs - 1);
     expect(s.checks()).toHaveLength(0);
     vi.advanceTimersByTime(1);
     expect(s.checks()).toHaveLength(1);
     s.prefs.updates = false;
-    vi.advanceTimersByTime(s.checkEveryMs);
+    vi.advanceTimersByTime(checkEveryMs);
     expect(s.checks()).toHaveLength(1);
     stop();
     s.prefs.updates = true;
-    vi.advanceTimersByTime(s.checkEveryMs);
+    vi.advanceTimersByTime(checkEveryMs);
     expect(s.checks()).toHaveLength(1);
   });
 
@@ -151,7 +167,7 @@ describe("the checks that run by themselves", () => {
     const s = await setUp();
     s.answers["plugin:updater|check"] = () => Promise.resolve(null);
     s.prefs.updates = true;
-    s.startChecks()();
+    startChecks(s.app)();
     expect(s.checks()).toHaveLength(1);
   });
 });
@@ -163,8 +179,8 @@ describe("installing", () => {
     s.answers["plugin:updater|check"] = () => Promise.resolve(release("2.0.0", 7));
     s.answers["plugin:updater|download_and_install"] = () => new Promise((resolve) => (finish = resolve));
     s.answers["plugin:process|restart"] = () => new Promise(() => {});
-    await s.checkForUpdate(false);
-    const installing = s.installUpdate();
+    await checkForUpdate(s.app, false);
+    const installing = installUpdate(s.app);
     await vi.waitFor(() => expect(finish).toBeTypeOf("function"));
     const seen: [boolean, unknown][] = [[s.session.busy, s.updates.progress]];
     s.emit("update-progress", { event: "Started" });
@@ -196,11 +212,11 @@ describe("installing", () => {
       s.answers["plugin:updater|check"] = () => Promise.resolve(release("2.0.0", 4));
       s.answers["plugin:updater|download_and_install"] = () => new Promise((_, reject) => (refuse = reject));
       s.answers["cancel"] = () => Promise.resolve(true);
-      await s.checkForUpdate(false);
-      const installing = s.installUpdate();
+      await checkForUpdate(s.app, false);
+      const installing = installUpdate(s.app);
       await vi.waitFor(() => expect(refuse).toBeTypeOf("function"));
       if (downloaded) s.emit("update-progress", { event: "Downloaded" });
-      s.cancelUpdate();
+      cancelUpdate(s.app);
       const asked = s.calls.filter((call) => call.cmd === "cancel").map((call) => call.args);
       expect(asked).toEqual(cancels ? [{ rid: 4 }] : []);
       refuse(cancels ? "the update download was cancelled" : "cannot replace the program: Read-only file system");
@@ -219,8 +235,8 @@ describe("installing", () => {
     const s = await setUp();
     s.answers["plugin:updater|check"] = () => Promise.resolve(release("2.0.0"));
     s.answers["plugin:updater|download_and_install"] = () => Promise.reject("the update download was too slow");
-    await s.checkForUpdate(false);
-    await s.installUpdate();
+    await checkForUpdate(s.app, false);
+    await installUpdate(s.app);
     expect(s.shown(s.view.error)).toBe("Загрузка обновления прервана: слишком медленно");
     s.prefs.lang = "en";
     expect(s.shown(s.view.error)).toBe("Update download stopped: too slow");
@@ -236,7 +252,7 @@ describe("installing", () => {
   ] as const)("progress in %s: %d of %d bytes reads %s", async (lang, received, total, text) => {
     const s = await setUp();
     s.prefs.lang = lang;
-    expect(s.shown(s.progressText({ received, total }, lang))).toBe(text);
+    expect(s.shown(progressText({ received, total }, lang))).toBe(text);
   });
 
   it.each([
@@ -248,8 +264,8 @@ describe("installing", () => {
     s.answers["plugin:updater|download_and_install"] = () => Promise.resolve(null);
     s.answers["plugin:process|restart"] = () => Promise.resolve(null);
     s.answers[failing] = () => Promise.reject("the update's signature does not match the package");
-    await s.checkForUpdate(false);
-    await s.installUpdate();
+    await checkForUpdate(s.app, false);
+    await installUpdate(s.app);
     expect(s.view.sheet).toBe("update");
     expect(s.shown(s.view.error)).toBe("the update's signature does not match the package");
     expect(s.view.notice).toBeNull();

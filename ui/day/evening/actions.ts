@@ -1,20 +1,21 @@
 // The evening's saves: finishing the day, reopening it and changing the note to self. None of
 // them is undoable.
+import type { App } from "../../foundation/app.svelte";
 import { addDays } from "../../foundation/dates";
 import { saveBatch } from "../../foundation/save";
 import { navigate } from "../../foundation/navigation";
-import { session } from "../../foundation/session.svelte";
-import { translate } from "../../foundation/translate";
-import { view } from "../../foundation/view.svelte";
-import { plan } from "../plan.svelte";
-import { evening } from "./evening.svelte";
+import { planSlice } from "../plan.svelte";
+import { eveningSlice } from "./evening.svelte";
 import { eveningBatch } from "./finish";
 
 /** "Завершить день": closes the day of the sheet's copy and shows its closed view. */
-export async function finishDay(): Promise<boolean> {
+export async function finishDay(app: App): Promise<boolean> {
+  const { session, view, caches } = app;
+  const plan = app.of(planSlice);
+  const evening = app.of(eveningSlice);
   const record = view.sheet === "evening" ? view.record : null;
   if (!record) return false;
-  const batch = eveningBatch(session.records, {
+  const batch = eveningBatch(caches, session.records, {
     record: { ...record },
     dayTasks: session.dayTasks,
     carry: evening.carry,
@@ -22,33 +23,38 @@ export async function finishDay(): Promise<boolean> {
     step: evening.step,
     today: view.today,
   });
-  if (!(await saveBatch(batch))) return false;
+  if (!(await saveBatch(app, batch))) return false;
   plan.letter = "";
-  navigate("today", view.day);
+  navigate(app, "today", view.day);
   return true;
 }
 
 /** "Продолжить день": open again; what was written stays, the counts are taken anew next time. */
-export function reopenDay(): Promise<boolean> {
-  return saveBatch([{ ...session.dayEntry, closed: "", mainCount: "", mainDone: "" }]);
+export function reopenDay(app: App): Promise<boolean> {
+  const { session } = app;
+  return saveBatch(app, [{ ...session.dayEntry, closed: "", mainCount: "", mainDone: "" }]);
 }
 
 /** The closed day's note to self, replaced by the draft as typed. */
-export async function saveLetter(): Promise<boolean> {
+export async function saveLetter(app: App): Promise<boolean> {
+  const { session } = app;
+  const plan = app.of(planSlice);
   if (!plan.letter.trim()) return false;
-  const saved = await saveBatch([{ ...session.dayEntry, toSelf: plan.letter }]);
+  const saved = await saveBatch(app, [{ ...session.dayEntry, toSelf: plan.letter }]);
   if (saved) plan.letter = "";
   return saved;
 }
 
 /** The sample's line about the day, for the evening sheet's "Подставить пример Колвара". */
-export function sampleReview(): string {
+export function sampleReview(app: App): string {
+  const { translate } = app;
   return translate("Лёва сам разложил яблоки в форме. Получилось целое солнце.");
 }
 
 /** "Утро Колвара": the sample's clock stands still, so its today moves on by hand. */
-export function nextSampleMorning(): void {
+export function nextSampleMorning(app: App): void {
+  const { session, view } = app;
   if (!session.sample || session.busy) return;
   view.today = addDays(view.today, 1);
-  navigate("today", view.today);
+  navigate(app, "today", view.today);
 }

@@ -3,6 +3,15 @@ import { namedEntry, parseEntry, type EntryRecord } from "../../foundation/entri
 import { entryFile } from "../../foundation/fakeHost";
 import { openedJournal, record } from "../fakeJournal";
 import { canCarryIntention, eveningBatch, nextDayOf, type EveningInput } from "./finish";
+import { Caches } from "../../foundation/caches";
+import { navigate } from "../../foundation/navigation";
+import { enterSample } from "../../foundation/sample";
+import { saveBatch } from "../../foundation/save";
+import { openEvening, runShortcut } from "../../foundation/shell/actions";
+import { openSheet } from "../../foundation/view.svelte";
+import { finishDay, nextSampleMorning, reopenDay, sampleReview, saveLetter } from "./actions";
+
+const caches = new Caches();
 
 const day = "2026-03-02";
 const anchor = entryFile("season", "Начало", { date: "2026-01-05" });
@@ -16,14 +25,10 @@ async function eveningOn(files: [string, string][], now = new Date(2026, 2, 2, 2
   const s = await openedJournal([anchor, ...files]);
   const modules = {
     ...s,
-    ...(await import("./actions")),
-    ...(await import("./evening.svelte")),
-    ...(await import("../../foundation/shell/actions")),
-    ...(await import("../../foundation/save")),
   };
-  s.navigate("today", day);
+  navigate(s.app, "today", day);
   s.fake.calls.length = 0;
-  const onDisk = (path: string) => parseEntry({ path, ...s.fake.disk.get(path)! })!;
+  const onDisk = (path: string) => parseEntry(caches, { path, ...s.fake.disk.get(path)! })!;
   const uidOf = (file: [string, string]) => onDisk(file[0]).uid!;
   return { ...modules, onDisk, uidOf };
 }
@@ -38,11 +43,11 @@ describe("finishing a day", () => {
     const left = task("4");
     const s = await eveningOn([dayFile(), ...files, carried, left]);
     s.plan.letter = "черновик";
-    s.openEvening();
+    openEvening(s.app);
     expect([s.view.sheet, s.view.record?.$path]).toEqual(["evening", `Дни/${day}.md`]);
     Object.assign(s.view.record!, { review: "Хороший день", toSelf: "Начать с почты" });
     s.evening.carry = [s.uidOf(carried), s.uidOf(files[0])];
-    await expect(s.finishDay()).resolves.toBe(true);
+    await expect(finishDay(s.app)).resolves.toBe(true);
     expect(s.onDisk(`Дни/${day}.md`)).toMatchObject({
       closed: "yes",
       mainCount: "3",
@@ -62,27 +67,27 @@ describe("finishing a day", () => {
     const open = task("2", { main: "yes" });
     const s = await eveningOn([dayFile(), task("1", { main: "yes", done: "yes" }), open]);
     const counts = () => [s.onDisk(`Дни/${day}.md`).mainCount, s.onDisk(`Дни/${day}.md`).mainDone];
-    s.openEvening();
-    await s.finishDay();
+    openEvening(s.app);
+    await finishDay(s.app);
     expect(counts()).toEqual(["2", "1"]);
     const stored = s.session.records.find((r) => r.$path === open[0])!;
-    await s.saveBatch([{ ...stored, done: "yes" }]);
-    s.openEvening();
-    await s.finishDay();
+    await saveBatch(s.app, [{ ...stored, done: "yes" }]);
+    openEvening(s.app);
+    await finishDay(s.app);
     expect(counts()).toEqual(["2", "1"]);
-    await expect(s.reopenDay()).resolves.toBe(true);
+    await expect(reopenDay(s.app)).resolves.toBe(true);
     expect(counts()).toEqual([undefined, undefined]);
     expect(s.onDisk(`Дни/${day}.md`)).toMatchObject({ $body: "Спокойно" });
-    s.openEvening();
-    await s.finishDay();
+    openEvening(s.app);
+    await finishDay(s.app);
     expect(counts()).toEqual(["2", "2"]);
   });
 
   it("creates the file of a day that had none, writing no empty line or note", async () => {
     const s = await eveningOn([]);
-    s.openEvening();
+    openEvening(s.app);
     Object.assign(s.view.record!, { review: "  ", toSelf: "" });
-    await expect(s.finishDay()).resolves.toBe(true);
+    await expect(finishDay(s.app)).resolves.toBe(true);
     const text = s.fake.disk.get(`Дни/${day}.md`)!.text;
     expect(text).toMatch(/^---\nlumethday: 1\nclosed: "yes"\ncreated: "2026-03-02"\nmainCount: "0"\nmainDone: "0"\n/);
     expect(text).not.toMatch(/review|toSelf/);
@@ -91,15 +96,15 @@ describe("finishing a day", () => {
   it("a day closed late sends its carried task, step and intention to today, not into the past", async () => {
     const carried = task("3", { main: "yes" });
     const s = await eveningOn([dayFile(), carried], new Date(2026, 2, 5, 9));
-    s.navigate("today", day);
-    s.openEvening();
+    navigate(s.app, "today", day);
+    openEvening(s.app);
     s.view.record!.eveningOutcome = "different";
     Object.assign(s.evening, { carry: [s.uidOf(carried)], carryIntent: true, step: " Позвонить " });
-    await expect(s.finishDay()).resolves.toBe(true);
+    await expect(finishDay(s.app)).resolves.toBe(true);
     expect(s.onDisk(carried[0])).toMatchObject({ date: "2026-03-05", moves: "1" });
     const today = s.onDisk("Дни/2026-03-05.md");
     expect([today.$body, today.planned]).toEqual(["Спокойно", undefined]);
-    s.navigate("today", "2026-03-05");
+    navigate(s.app, "today", "2026-03-05");
     expect(s.session.dayTasks.map((t) => [t.title, t.main])).toEqual([
       ["3", undefined],
       ["Позвонить", undefined],
@@ -108,16 +113,16 @@ describe("finishing a day", () => {
 
   it("on a day ahead shows the notice and opens nothing; its shortcut passes over it silently", async () => {
     const s = await eveningOn([]);
-    s.navigate("today", "2026-03-03");
-    s.openEvening();
+    navigate(s.app, "today", "2026-03-03");
+    openEvening(s.app);
     expect([s.view.sheet, s.shown(s.view.notice)]).toEqual(["", "Этот день ещё впереди."]);
     // Asked from the "more" sheet, which would keep the notice from showing: the sheet goes.
     s.view.notice = null;
-    s.openSheet("more");
-    s.openEvening();
+    openSheet(s.app, "more");
+    openEvening(s.app);
     expect([s.view.sheet, s.shown(s.view.notice)]).toEqual(["", "Этот день ещё впереди."]);
     s.view.notice = null;
-    s.runShortcut("evening");
+    runShortcut(s.app, "evening");
     expect([s.view.sheet, s.view.notice]).toEqual(["", null]);
   });
 });
@@ -145,9 +150,9 @@ describe("the carried intention and the step", () => {
     ["a next day with its own intention keeps it", [next({ $body: "Своё" })], null],
     ["a closed next day is left alone", [next({ closed: "yes" })], null],
   ])("%s", (_, records, written) => {
-    const target = nextDayOf(records, day, day);
+    const target = nextDayOf(caches, records, day, day);
     expect(canCarryIntention(closedDay, target)).toBe(written !== null);
-    const batch = eveningBatch(records, input());
+    const batch = eveningBatch(caches, records, input());
     const copied = batch.find((entry) => entry.$path === "Дни/2026-03-03.md");
     if (written) expect(copied).toMatchObject(written);
     else expect(copied).toBeUndefined();
@@ -158,14 +163,14 @@ describe("the carried intention and the step", () => {
     ["a blank step", { step: "   " }, []],
     ["a step typed, then the outcome as planned", { step: "Открыть файл", record: closedDay }, []],
   ])("%s makes the tasks %j", (_, fields, titles) => {
-    const batch = eveningBatch([], input({ carryIntent: false, ...fields }));
+    const batch = eveningBatch(caches, [], input({ carryIntent: false, ...fields }));
     const made = batch.filter((entry) => entry.$kind === "task");
     expect(made.map((t) => t.title)).toEqual(titles);
     for (const t of made) expect(t).toMatchObject({ date: "2026-03-03", main: "" });
   });
 
   it("offers nothing to carry for a day without an intention", () => {
-    expect(canCarryIntention(record("day", day), namedEntry([], "day", "2026-03-03"))).toBe(false);
+    expect(canCarryIntention(record("day", day), namedEntry(caches, [], "day", "2026-03-03"))).toBe(false);
   });
 });
 
@@ -175,11 +180,11 @@ describe("the closed day's note to self", () => {
       dayFile({ closed: "yes", toSelf: "старая", review: "Ровно", eveningOutcome: "different" }),
     ]);
     s.plan.letter = "   ";
-    await expect(s.saveLetter()).resolves.toBe(false);
+    await expect(saveLetter(s.app)).resolves.toBe(false);
     s.plan.letter = " Начать с письма";
-    await expect(s.saveLetter()).resolves.toBe(true);
+    await expect(saveLetter(s.app)).resolves.toBe(true);
     expect([s.onDisk(`Дни/${day}.md`).toSelf, s.plan.letter, s.view.undo]).toEqual([" Начать с письма", "", []]);
-    await s.reopenDay();
+    await reopenDay(s.app);
     expect(s.onDisk(`Дни/${day}.md`)).toMatchObject({ review: "Ровно", eveningOutcome: "different" });
     expect(s.onDisk(`Дни/${day}.md`).closed).toBeUndefined();
   });
@@ -188,16 +193,15 @@ describe("the closed day's note to self", () => {
 describe("the evening in the sample", () => {
   it("finishes a day in memory with Kolvar's line, and his next morning moves the sample's today on", async () => {
     const s = await eveningOn([]);
-    const sample = await import("../../foundation/sample");
-    sample.enterSample(0);
-    s.openEvening();
-    s.view.record!.review = s.sampleReview();
-    await expect(s.finishDay()).resolves.toBe(true);
+    enterSample(s.app, 0);
+    openEvening(s.app);
+    s.view.record!.review = sampleReview(s.app);
+    await expect(finishDay(s.app)).resolves.toBe(true);
     expect(s.session.dayEntry).toMatchObject({
       closed: "yes",
       review: "Лёва сам разложил яблоки в форме. Получилось целое солнце.",
     });
-    s.nextSampleMorning();
+    nextSampleMorning(s.app);
     expect([s.view.today, s.view.day, s.view.page]).toEqual(["2026-03-03", "2026-03-03", "today"]);
     expect(s.fake.commands()).toEqual([]);
   });

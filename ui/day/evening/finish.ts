@@ -1,5 +1,6 @@
 // What finishing a day writes, in this order: the closed day with the carried tasks, the next
 // day's carried intention, the one step for tomorrow.
+import type { Caches } from "../../foundation/caches";
 import { entryName, namedEntry, type EntryRecord } from "../../foundation/entries";
 import { flagText, isClosed, isPlanned } from "../../foundation/fields";
 import { carryTarget, closeDay } from "../../foundation/transforms";
@@ -13,8 +14,8 @@ export function outcomeOf(record: EntryRecord): Outcome {
 }
 
 /** The day that takes the evening's carried work: the next day, or today for a day closed late. */
-export function nextDayOf(records: readonly EntryRecord[], day: string, today: string): EntryRecord {
-  return namedEntry(records, "day", carryTarget(day, today));
+export function nextDayOf(caches: Caches, records: readonly EntryRecord[], day: string, today: string): EntryRecord {
+  return namedEntry(caches, records, "day", carryTarget(day, today));
 }
 
 /** The intention can go on only into a day that has none of its own and is still open. */
@@ -32,13 +33,13 @@ export interface EveningInput {
   today: string;
 }
 
-export function eveningBatch(records: readonly EntryRecord[], evening: EveningInput): EntryRecord[] {
+export function eveningBatch(caches: Caches, records: readonly EntryRecord[], evening: EveningInput): EntryRecord[] {
   const { record, today } = evening;
   const review = record.review?.trim() ? record.review : "";
   const toSelf = record.toSelf?.trim() ? record.toSelf : "";
   const batch = closeDay({ ...record, review, toSelf }, evening.dayTasks, evening.carry, today);
   if (outcomeOf(record) !== "different") return batch;
-  const next = nextDayOf(records, entryName(record), today);
+  const next = nextDayOf(caches, records, entryName(record), today);
   const target = entryName(next);
   if (evening.carryIntent && canCarryIntention(record, next)) {
     // A plan is a day still ahead: today keeps what it was.

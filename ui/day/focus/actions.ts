@@ -1,56 +1,64 @@
 // Starting, pausing, leaving and finishing the focus timer. Leaving the view sets the page
 // back directly: navigate would refuse while "Готово" saves, and would move the day in view.
+import type { App } from "../../foundation/app.svelte";
 import type { EntryRecord } from "../../foundation/entries";
 import { isDone } from "../../foundation/fields";
 import { saveBatch } from "../../foundation/save";
-import { session } from "../../foundation/session.svelte";
-import { showPage, view } from "../../foundation/view.svelte";
-import { runCountdown, tickFocus, timer } from "../focus.svelte";
+import { showPage } from "../../foundation/view.svelte";
+import { runCountdown, tickFocus, focusSlice } from "../focus.svelte";
 import { focusSeconds } from "./countdown";
 
 /** Starts a timer on the task unless one exists, and shows the focus view. */
-export function startFocus(task: EntryRecord, now = Date.now()): void {
+export function startFocus(app: App, task: EntryRecord, now = Date.now()): void {
+  const { view } = app;
+  const timer = app.of(focusSlice);
   if (!timer.focus) {
     const seconds = focusSeconds(task);
     timer.clock = seconds;
     timer.focus = { id: task.uid ?? "", end: now + seconds * 1000 };
     timer.previousPage = view.page;
-    runCountdown();
+    runCountdown(app);
   }
-  showPage("focus");
+  showPage(app, "focus");
 }
 
 /** The page the timer was started from, on the day still in view. */
-function leave(): void {
-  showPage(timer.previousPage, view.day);
+function leave(app: App): void {
+  const { view } = app;
+  const timer = app.of(focusSlice);
+  showPage(app, timer.previousPage, view.day);
 }
 
-export function minimizeFocus(): void {
-  leave();
+export function minimizeFocus(app: App): void {
+  leave(app);
 }
 
-export function stopFocus(): void {
+export function stopFocus(app: App): void {
+  const timer = app.of(focusSlice);
   timer.focus = null;
   timer.clock = 0;
-  runCountdown();
-  leave();
+  runCountdown(app);
+  leave(app);
 }
 
 /** Pauses a running timer where it stands, or resumes a paused one; a finished one stays. */
-export function togglePause(now = Date.now()): void {
+export function togglePause(app: App, now = Date.now()): void {
+  const timer = app.of(focusSlice);
   const focus = timer.focus;
   if (!focus) return;
   if (focus.end) {
-    tickFocus(now);
+    tickFocus(app, now);
     focus.end = 0;
   } else if (timer.clock > 0) {
     focus.end = now + timer.clock * 1000;
   }
-  runCountdown();
+  runCountdown(app);
 }
 
 /** The task the timer counts for, while it is active. */
-export function focusTask(): EntryRecord | undefined {
+export function focusTask(app: App): EntryRecord | undefined {
+  const { session } = app;
+  const timer = app.of(focusSlice);
   const id = timer.focus?.id;
   return id ? session.activeTasks.find((task) => task.uid === id) : undefined;
 }
@@ -59,10 +67,11 @@ export function focusTask(): EntryRecord | undefined {
  * "Готово": the task is saved done, undoably, and the timer stops without waiting for the save.
  * Refused while another save runs, as saveBatch would drop this one after the timer is gone.
  */
-export function finishFocus(): Promise<boolean> {
+export function finishFocus(app: App): Promise<boolean> {
+  const { session } = app;
   if (session.busy) return Promise.resolve(false);
-  const task = focusTask();
-  const saved = task && !isDone(task) ? saveBatch([{ ...task, done: "yes" }], true) : Promise.resolve(false);
-  stopFocus();
+  const task = focusTask(app);
+  const saved = task && !isDone(task) ? saveBatch(app, [{ ...task, done: "yes" }], true) : Promise.resolve(false);
+  stopFocus(app);
   return saved;
 }

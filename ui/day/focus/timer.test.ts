@@ -3,6 +3,16 @@ import { parseEntry } from "../../foundation/entries";
 import { entryFile } from "../../foundation/fakeHost";
 import { openedJournal } from "../fakeJournal";
 import { clockText, minutesShown } from "./countdown";
+import { Caches } from "../../foundation/caches";
+import { navigate } from "../../foundation/navigation";
+import { openJournal } from "../../foundation/open";
+import { enterSample, leaveSample } from "../../foundation/sample";
+import { saveBatch } from "../../foundation/save";
+import { onKeyDown } from "../../foundation/shell/keyboard";
+import { openSheet } from "../../foundation/view.svelte";
+import { finishFocus, focusTask, minimizeFocus, startFocus, stopFocus, togglePause } from "./actions";
+
+const caches = new Caches();
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -15,15 +25,9 @@ const date = "2026-03-04";
 async function opened(files: [string, string][]) {
   const s = {
     ...(await openedJournal(files)),
-    ...(await import("../../foundation/sample")),
-    ...(await import("../../foundation/features")),
-    ...(await import("../../foundation/shell/keyboard")),
-    ...(await import("../../foundation/save")),
-    ...(await import("../focus.svelte")),
-    ...(await import("./actions")),
   };
   const stored = (file: [string, string]) => s.session.records.find((record) => record.$path === file[0])!;
-  const onDisk = (file: [string, string]) => parseEntry({ path: file[0], ...s.fake.disk.get(file[0])! })!;
+  const onDisk = (file: [string, string]) => parseEntry(caches, { path: file[0], ...s.fake.disk.get(file[0])! })!;
   const shown = () => clockText(s.timer.clock);
   return { ...s, stored, onDisk, shown };
 }
@@ -41,19 +45,19 @@ describe("the timer's length", () => {
   ])("%s starts at %s", async (_, start, fields) => {
     const file = entryFile("task", "t", { date, ...fields });
     const s = await opened([file]);
-    s.startFocus(s.stored(file));
+    startFocus(s.app, s.stored(file));
     expect([s.view.page, s.shown(), s.timer.focus?.id]).toEqual(["focus", start, s.stored(file).uid]);
   });
 
   it("of one minute finishes at 00:00 and stays there, not resumable", async () => {
     const file = entryFile("task", "t", { date, minutes: "1" });
     const s = await opened([file]);
-    s.startFocus(s.stored(file));
+    startFocus(s.app, s.stored(file));
     seconds(59);
     expect(s.shown()).toBe("00:01");
     seconds(1);
     expect([s.shown(), s.timer.focus?.end, vi.getTimerCount()]).toEqual(["00:00", 0, 0]);
-    s.togglePause();
+    togglePause(s.app);
     seconds(5);
     expect([s.shown(), s.timer.focus?.end, s.view.page]).toEqual(["00:00", 0, "focus"]);
     expect(s.onDisk(file).done).toBeUndefined();
@@ -64,13 +68,13 @@ describe("the countdown", () => {
   it("pauses at 12:34 and goes on from 12:34 when resumed", async () => {
     const file = entryFile("task", "t", { date });
     const s = await opened([file]);
-    s.startFocus(s.stored(file));
+    startFocus(s.app, s.stored(file));
     seconds(25 * 60 - (12 * 60 + 34));
     expect(s.shown()).toBe("12:34");
-    s.togglePause();
+    togglePause(s.app);
     seconds(600);
     expect([s.shown(), s.timer.focus?.end, vi.getTimerCount()]).toEqual(["12:34", 0, 0]);
-    s.togglePause();
+    togglePause(s.app);
     seconds(1);
     expect(s.shown()).toBe("12:33");
   });
@@ -78,7 +82,7 @@ describe("the countdown", () => {
   it("counts from the end moment, so a late tick does not drift", async () => {
     const file = entryFile("task", "t", { date });
     const s = await opened([file]);
-    s.startFocus(s.stored(file));
+    startFocus(s.app, s.stored(file));
     // The machine sleeps for five minutes: no tick runs meanwhile.
     vi.setSystemTime(Date.now() + 300_000);
     seconds(1);
@@ -92,12 +96,12 @@ describe("the focus view", () => {
     const first = entryFile("task", "first", { date, minutes: "30" });
     const second = entryFile("task", "second", { date, minutes: "10" });
     const s = await opened([first, second]);
-    s.startFocus(s.stored(first));
+    startFocus(s.app, s.stored(first));
     seconds(60);
-    s.minimizeFocus();
-    s.navigate("inbox");
-    s.openSheet("taskmenu", { ...s.stored(second) });
-    s.startFocus(s.stored(second));
+    minimizeFocus(s.app);
+    navigate(s.app, "inbox");
+    openSheet(s.app, "taskmenu", { ...s.stored(second) });
+    startFocus(s.app, s.stored(second));
     expect([s.view.page, s.view.sheet, s.timer.focus?.id, s.shown(), s.timer.previousPage]).toEqual([
       "focus",
       "",
@@ -105,20 +109,20 @@ describe("the focus view", () => {
       "29:00",
       "today",
     ]);
-    expect(s.coverView()).toBeDefined();
+    expect(s.app.features.coverView()).toBeDefined();
   });
 
   it.each<[string, (s: Awaited<ReturnType<typeof opened>>) => void, boolean]>([
-    ["Escape", (s) => s.onKeyDown({ key: "Escape", preventDefault() {} } as KeyboardEvent), true],
-    ["minimizing", (s) => s.minimizeFocus(), true],
-    ["stopping", (s) => s.stopFocus(), false],
+    ["Escape", (s) => onKeyDown(s.app, { key: "Escape", preventDefault() {} } as KeyboardEvent), true],
+    ["minimizing", (s) => minimizeFocus(s.app), true],
+    ["stopping", (s) => stopFocus(s.app), false],
   ])("is left by %s for the page and day it was started on", async (_, leave, kept) => {
     const file = entryFile("task", "t", { date: "2026-03-06" });
     const s = await opened([file]);
-    s.navigate("today", "2026-03-06");
-    s.startFocus(s.stored(file));
+    navigate(s.app, "today", "2026-03-06");
+    startFocus(s.app, s.stored(file));
     leave(s);
-    expect([s.view.page, s.view.day, Boolean(s.timer.focus), s.coverView()]).toEqual([
+    expect([s.view.page, s.view.day, Boolean(s.timer.focus), s.app.features.coverView()]).toEqual([
       "today",
       "2026-03-06",
       kept,
@@ -131,10 +135,10 @@ describe("the focus view", () => {
   it("marks the task done undoably with Готово and leaves at once, while the save runs", async () => {
     const file = entryFile("task", "t", { date });
     const s = await opened([file]);
-    s.navigate("inbox");
-    s.startFocus(s.stored(file));
+    navigate(s.app, "inbox");
+    startFocus(s.app, s.stored(file));
     s.fake.holding.add("write");
-    const saving = s.finishFocus();
+    const saving = finishFocus(s.app);
     expect([s.session.busy, s.view.page, s.timer.focus]).toEqual([true, "inbox", null]);
     s.fake.release();
     expect(await saving).toBe(true);
@@ -146,10 +150,10 @@ describe("the focus view", () => {
     const file = entryFile("task", "t", { date });
     const other = entryFile("task", "other", { date });
     const s = await opened([file, other]);
-    s.startFocus(s.stored(file));
+    startFocus(s.app, s.stored(file));
     s.fake.holding.add("write");
-    const saving = s.saveBatch([{ ...s.stored(other), title: "renamed" }]);
-    expect(await s.finishFocus()).toBe(false);
+    const saving = saveBatch(s.app, [{ ...s.stored(other), title: "renamed" }]);
+    expect(await finishFocus(s.app)).toBe(false);
     expect([s.view.page, Boolean(s.timer.focus)]).toEqual(["focus", true]);
     s.fake.release();
     await saving;
@@ -159,10 +163,10 @@ describe("the focus view", () => {
   it("only stops a timer whose task was archived meanwhile, with an empty heading", async () => {
     const file = entryFile("task", "t", { date });
     const s = await opened([file]);
-    s.startFocus(s.stored(file));
-    await s.saveBatch([{ ...s.stored(file), archived: "yes" }]);
-    expect([s.focusTask(), s.view.page]).toEqual([undefined, "focus"]);
-    expect(await s.finishFocus()).toBe(false);
+    startFocus(s.app, s.stored(file));
+    await saveBatch(s.app, [{ ...s.stored(file), archived: "yes" }]);
+    expect([focusTask(s.app), s.view.page]).toEqual([undefined, "focus"]);
+    expect(await finishFocus(s.app)).toBe(false);
     expect([s.onDisk(file).done, s.timer.focus, s.view.page]).toEqual([undefined, null, "today"]);
   });
 });
@@ -174,13 +178,13 @@ describe("the timer in sample mode", () => {
   ])("parked %s", async (_, away, back) => {
     const file = entryFile("task", "t", { date });
     const s = await opened([file]);
-    s.navigate("inbox");
-    s.startFocus(s.stored(file));
-    s.minimizeFocus();
-    s.enterSample(4);
+    navigate(s.app, "inbox");
+    startFocus(s.app, s.stored(file));
+    minimizeFocus(s.app);
+    enterSample(s.app, 4);
     expect(s.timer.focus).toBeNull();
     seconds(away);
-    s.leaveSample();
+    leaveSample(s.app);
     seconds(1);
     expect([s.shown(), s.timer.previousPage, Boolean(s.timer.focus)]).toEqual([back, "inbox", true]);
   });
@@ -188,8 +192,8 @@ describe("the timer in sample mode", () => {
   it("is cleared by opening another journal", async () => {
     const file = entryFile("task", "t", { date });
     const s = await opened([file]);
-    s.startFocus(s.stored(file));
-    await s.openJournal("open");
+    startFocus(s.app, s.stored(file));
+    await openJournal(s.app, "open");
     seconds(5);
     expect([s.timer.focus, s.timer.clock, s.view.page]).toEqual([null, 0, "today"]);
   });

@@ -1,22 +1,13 @@
 // Text being typed into the two capture fields: the Inbox page's and the quick sheet's.
-import type { Slice } from "../../foundation/features";
+import type { Slice } from "../../foundation/state.svelte";
 
-export const inbox = $state({ capture: "", quick: "" });
-
-export const inboxSlice: Slice = {
-  reset() {
-    Object.assign(inbox, { capture: "", quick: "" });
-  },
-  park() {
-    return { ...inbox };
-  },
-  restore(parked) {
-    Object.assign(inbox, parked);
-  },
-  draft() {
+export const inboxSlice: Slice<{ capture: string; quick: string }> = {
+  initial: () => ({ capture: "", quick: "" }),
+  parks: true,
+  draft(inbox) {
     return inbox.capture || inbox.quick ? { ...inbox } : null;
   },
-  takeDraft(kept) {
+  takeDraft(inbox, _app, kept) {
     Object.assign(inbox, kept);
   },
 };

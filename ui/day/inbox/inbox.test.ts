@@ -2,6 +2,14 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { parseEntry, type EntryRecord } from "../../foundation/entries";
 import { entryFile } from "../../foundation/fakeHost";
 import { openedJournal } from "../fakeJournal";
+import { Caches } from "../../foundation/caches";
+import { navigate } from "../../foundation/navigation";
+import { undoLast } from "../../foundation/save";
+import { openSheet } from "../../foundation/view.svelte";
+import { capture } from "./capture";
+import { letGo, toNotes, toToday } from "./process";
+
+const caches = new Caches();
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -13,13 +21,9 @@ async function inboxJournal(files: [string, string][] = []) {
   const s = await openedJournal(files);
   const modules = {
     ...s,
-    ...(await import("./capture")),
-    ...(await import("./process")),
-    ...(await import("./inbox.svelte")),
-    ...(await import("../../foundation/save")),
   };
   s.fake.calls.length = 0;
-  const onDisk = (path: string) => parseEntry({ path, ...s.fake.disk.get(path)! })!;
+  const onDisk = (path: string) => parseEntry(caches, { path, ...s.fake.disk.get(path)! })!;
   const newFiles = () => [...s.fake.disk.keys()].filter((path) => !files.some(([known]) => known === path));
   return { ...modules, onDisk, newFiles };
 }
@@ -30,7 +34,7 @@ describe("capturing a thought", () => {
     async (field) => {
       const s = await inboxJournal();
       s.inbox[field] = "  Купить хлеб \n";
-      await expect(s.capture(field)).resolves.toBe(true);
+      await expect(capture(s.app, field)).resolves.toBe(true);
       const [path] = s.newFiles();
       const uid = /^Дела\/(.+)\.md$/.exec(path)![1];
       expect(s.fake.disk.get(path)!.text).toBe(
@@ -47,12 +51,12 @@ describe("capturing a thought", () => {
   it("saves nothing for a blank thought, and keeps the text when the save fails", async () => {
     const s = await inboxJournal();
     s.inbox.quick = "   ";
-    await expect(s.capture("quick")).resolves.toBe(false);
+    await expect(capture(s.app, "quick")).resolves.toBe(false);
     expect(s.fake.commands()).toEqual([]);
-    s.openSheet("quick");
+    openSheet(s.app, "quick");
     s.inbox.quick = "Идея";
     vi.spyOn(s.fake.host, "invoke").mockRejectedValueOnce("failed to persist temporary file: no space left");
-    await expect(s.capture("quick")).resolves.toBe(false);
+    await expect(capture(s.app, "quick")).resolves.toBe(false);
     expect([s.inbox.quick, s.view.sheet, s.view.error]).toEqual(["Идея", "quick", expect.anything()]);
   });
 });
@@ -63,15 +67,15 @@ describe("the processing box", () => {
 
   it("sends the item to the real today while another day is in view, without counting a move", async () => {
     const s = await inboxJournal([item]);
-    s.navigate("today", "2026-03-09");
-    await expect(s.toToday(stored(s))).resolves.toBe(true);
+    navigate(s.app, "today", "2026-03-09");
+    await expect(toToday(s.app, stored(s))).resolves.toBe(true);
     expect(s.onDisk(item[0])).toMatchObject({ date: "2026-03-04", moves: "1" });
     expect([s.session.inboxItems, s.view.undo.length]).toEqual([[], 1]);
   });
 
   it("turns the item into a note with its body and archives the task, in one batch not undoable", async () => {
     const s = await inboxJournal([item]);
-    await expect(s.toNotes(stored(s))).resolves.toBe(true);
+    await expect(toNotes(s.app, stored(s))).resolves.toBe(true);
     const [notePath] = s.newFiles();
     expect(notePath).toMatch(/^Заметки\/[0-9A-F-]{36}\.md$/);
     expect(s.onDisk(notePath)).toMatchObject({ title: "Прочитать статью", created: "2026-03-04", $body: "ссылка\n" });
@@ -82,9 +86,9 @@ describe("the processing box", () => {
 
   it("lets the item go, and the notice's undo brings it back to the Inbox", async () => {
     const s = await inboxJournal([item]);
-    await expect(s.letGo(stored(s))).resolves.toBe(true);
+    await expect(letGo(s.app, stored(s))).resolves.toBe(true);
     expect(s.session.inboxItems).toEqual([]);
-    await expect(s.undoLast()).resolves.toBe(true);
+    await expect(undoLast(s.app)).resolves.toBe(true);
     expect(s.session.inboxItems.map((entry) => entry.title)).toEqual(["Прочитать статью"]);
     expect(s.onDisk(item[0]).archived).toBeUndefined();
   });

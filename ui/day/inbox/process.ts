@@ -1,9 +1,8 @@
 // The processing box's choices for the oldest Inbox item.
+import type { App } from "../../foundation/app.svelte";
 import { newEntry, type EntryRecord } from "../../foundation/entries";
 import { flagText } from "../../foundation/fields";
 import { saveBatch } from "../../foundation/save";
-import { session } from "../../foundation/session.svelte";
-import { view } from "../../foundation/view.svelte";
 import { archiveTask, rescheduleTask } from "../tasks/actions";
 import { storedTask } from "../tasks/rules";
 
@@ -14,17 +13,19 @@ export function notesBatch(item: EntryRecord): EntryRecord[] {
 }
 
 /** "Сегодня": the real today, whatever day the Today page shows. */
-export function toToday(item: EntryRecord): Promise<boolean> {
-  return rescheduleTask(item, view.today);
+export function toToday(app: App, item: EntryRecord): Promise<boolean> {
+  const { view } = app;
+  return rescheduleTask(app, item, view.today);
 }
 
 /** "В заметки", not undoable. */
-export function toNotes(item: EntryRecord): Promise<boolean> {
-  const stored = storedTask(session.records, item);
-  return stored ? saveBatch(notesBatch(stored)) : Promise.resolve(false);
+export function toNotes(app: App, item: EntryRecord): Promise<boolean> {
+  const { session, caches } = app;
+  const stored = storedTask(caches, session.records, item);
+  return stored ? saveBatch(app, notesBatch(stored)) : Promise.resolve(false);
 }
 
 /** "Отпустить", undoable. */
-export function letGo(item: EntryRecord): Promise<boolean> {
-  return archiveTask(item);
+export function letGo(app: App, item: EntryRecord): Promise<boolean> {
+  return archiveTask(app, item);
 }

@@ -1,29 +1,19 @@
 // The restart page's drafts: the agreement, and the intention once changed on a day that has
 // one. Parked with the other drafts while the sample is shown, so what was typed in the real
 // journal is still there afterwards.
-import type { Slice } from "../../foundation/features";
+import type { Slice } from "../../foundation/state.svelte";
 
-export const restart = $state({
-  agreement: "",
+export const restartSlice: Slice<{
+  agreement: string;
   /** the intention field's text once changed on a day that has an intention; null shows the day's own */
-  intention: null as string | null,
-});
-
-export const restartSlice: Slice = {
-  reset() {
-    restart.agreement = "";
-    restart.intention = null;
-  },
-  park() {
-    return { ...restart };
-  },
-  restore(parked) {
-    Object.assign(restart, parked);
-  },
-  draft() {
+  intention: string | null;
+}> = {
+  initial: () => ({ agreement: "", intention: null }),
+  parks: true,
+  draft(restart) {
     return restart.agreement || restart.intention !== null ? { ...restart } : null;
   },
-  takeDraft(kept) {
+  takeDraft(restart, _app, kept) {
     Object.assign(restart, kept);
   },
 };

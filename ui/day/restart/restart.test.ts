@@ -2,6 +2,15 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { parseEntry } from "../../foundation/entries";
 import { entryFile } from "../../foundation/fakeHost";
 import { openedJournal } from "../fakeJournal";
+import { Caches } from "../../foundation/caches";
+import { navigate } from "../../foundation/navigation";
+import { enterSample, leaveSample } from "../../foundation/sample";
+import { undoLast } from "../../foundation/save";
+import { toToday } from "../inbox/process";
+import { startDay } from "../startDay";
+import { archiveSelected, oldItemsOf, promisesOf } from "./restart";
+
+const caches = new Caches();
 
 const today = "2026-03-04";
 const anchor = entryFile("season", "Начало", { date: "2026-01-05" });
@@ -12,14 +21,11 @@ async function restartOn(files: [string, string][]) {
   const s = await openedJournal([anchor, ...files]);
   const modules = {
     ...s,
-    ...(await import("./restart")),
-    ...(await import("../inbox/process")),
-    ...(await import("../../foundation/save")),
   };
-  s.navigate("restart");
+  navigate(s.app, "restart");
   s.fake.calls.length = 0;
-  const onDisk = (path: string) => parseEntry({ path, ...s.fake.disk.get(path)! })!;
-  const old = () => modules.oldItemsOf(s.session.inboxItems, s.view.today).map((entry) => entry.title);
+  const onDisk = (path: string) => parseEntry(caches, { path, ...s.fake.disk.get(path)! })!;
+  const old = () => oldItemsOf(s.session.inboxItems, s.view.today).map((entry) => entry.title);
   return { ...modules, onDisk, old };
 }
 
@@ -44,19 +50,19 @@ describe("the old Inbox items", () => {
   it("archives the ticked items in one batch that a single undo brings back", async () => {
     const s = await restartOn([item("aa", "2026-01-02"), item("bb", "2026-01-03"), item("cc", "2026-01-04")]);
     s.view.archiveSelection = ["00000000-0000-4000-8000-0000000000aa", "00000000-0000-4000-8000-0000000000cc"];
-    await expect(s.archiveSelected()).resolves.toBe(true);
+    await expect(archiveSelected(s.app)).resolves.toBe(true);
     expect([s.old(), s.view.archiveSelection, s.fake.commands()]).toEqual([["bb"], [], ["write"]]);
-    await expect(s.undoLast()).resolves.toBe(true);
+    await expect(undoLast(s.app)).resolves.toBe(true);
     expect(s.old()).toEqual(["aa", "bb", "cc"]);
   });
 
   it("leaves an item that was dated elsewhere after it was ticked, and drops it from the selection", async () => {
     const s = await restartOn([item("aa", "2026-01-02"), item("bb", "2026-01-03")]);
     s.view.archiveSelection = ["00000000-0000-4000-8000-0000000000aa", "00000000-0000-4000-8000-0000000000bb"];
-    s.navigate("inbox");
-    await s.toToday(s.session.inboxItems[0]);
-    s.navigate("restart");
-    await expect(s.archiveSelected()).resolves.toBe(true);
+    navigate(s.app, "inbox");
+    await toToday(s.app, s.session.inboxItems[0]);
+    navigate(s.app, "restart");
+    await expect(archiveSelected(s.app)).resolves.toBe(true);
     const [dated, archived] = [s.onDisk("Дела/aa.md"), s.onDisk("Дела/bb.md")];
     expect([dated.date, dated.archived, archived.archived]).toEqual([today, undefined, "yes"]);
     expect(s.view.archiveSelection).toEqual([]);
@@ -66,7 +72,7 @@ describe("the old Inbox items", () => {
 describe("returning to today", () => {
   it("with every field blank still starts today, marked resumed", async () => {
     const s = await restartOn([]);
-    await expect(s.startDay(true)).resolves.toBe(true);
+    await expect(startDay(s.app, true)).resolves.toBe(true);
     expect(s.onDisk(`Дни/${today}.md`)).toMatchObject({ resumed: "yes", $body: "" });
     expect([s.view.page, s.view.day]).toEqual(["today", today]);
   });
@@ -81,14 +87,14 @@ describe("returning to today", () => {
   ])("%s", async (_, body, written) => {
     const s = await restartOn([entryFile("day", today, {}, body)]);
     s.plan.intent = " Вернуться к письму ";
-    await expect(s.startDay(true)).resolves.toBe(true);
+    await expect(startDay(s.app, true)).resolves.toBe(true);
     expect(s.onDisk(`Дни/${today}.md`)).toMatchObject({ resumed: "yes", $body: written });
   });
 
   it("writes the intention typed over today's, and the draft goes once it is stored", async () => {
     const s = await restartOn([entryFile("day", today, {}, "Утро")]);
     s.restart.intention = " Вернуться к письму ";
-    await expect(s.startDay(true)).resolves.toBe(true);
+    await expect(startDay(s.app, true)).resolves.toBe(true);
     expect(s.onDisk(`Дни/${today}.md`)).toMatchObject({ resumed: "yes", $body: "Вернуться к письму" });
     expect(s.restart.intention).toBeNull();
   });
@@ -99,8 +105,8 @@ describe("returning to today", () => {
       item("a2", "2026-03-01", { person: "Аня", done: "yes" }),
     ]);
     s.restart.agreement = "Перенести встречу";
-    await s.startDay(true);
-    expect(s.promisesOf(s.session.activeTasks).map((t) => [t.person, t.title])).toEqual([
+    await startDay(s.app, true);
+    expect(promisesOf(s.session.activeTasks).map((t) => [t.person, t.title])).toEqual([
       ["Оля", "a1"],
       ["Договорённость", "Перенести встречу"],
     ]);
@@ -110,11 +116,10 @@ describe("returning to today", () => {
 describe("the restart's drafts", () => {
   it("are parked with the other drafts while the sample is shown", async () => {
     const s = await restartOn([]);
-    const sample = await import("../../foundation/sample");
     Object.assign(s.restart, { agreement: "Перенести встречу", intention: "Спокойно" });
-    sample.enterSample(0);
+    enterSample(s.app, 0);
     expect({ ...s.restart }).toEqual({ agreement: "", intention: null });
-    sample.leaveSample();
+    leaveSample(s.app);
     expect({ ...s.restart }).toEqual({ agreement: "Перенести встречу", intention: "Спокойно" });
   });
 });

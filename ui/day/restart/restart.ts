@@ -1,10 +1,9 @@
 // What the restart page lists and archives: the promises made to others and the old Inbox
 // items the user may let go.
+import type { App } from "../../foundation/app.svelte";
 import { isOldInboxItem, type EntryRecord } from "../../foundation/entries";
 import { flagText, isDone } from "../../foundation/fields";
 import { saveBatch } from "../../foundation/save";
-import { session } from "../../foundation/session.svelte";
-import { view } from "../../foundation/view.svelte";
 
 /** Active, unfinished tasks promised to somebody, in journal order. */
 export function promisesOf(activeTasks: readonly EntryRecord[]): EntryRecord[] {
@@ -25,12 +24,14 @@ export function selectedItems(oldItems: readonly EntryRecord[], selection: reado
 }
 
 /** "В архив": the listed ticked items in one undoable batch; the rest leave the selection. */
-export async function archiveSelected(): Promise<boolean> {
+export async function archiveSelected(app: App): Promise<boolean> {
+  const { session, view } = app;
   const chosen = selectedItems(oldItemsOf(session.inboxItems, view.today), view.archiveSelection);
   const listed = new Set(chosen.map((item) => item.uid));
   view.archiveSelection = view.archiveSelection.filter((uid) => listed.has(uid));
   if (!chosen.length) return false;
   const saved = await saveBatch(
+    app,
     chosen.map((item) => ({ ...item, archived: flagText(true) })),
     true,
   );

@@ -2,6 +2,12 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { parseEntry } from "../../foundation/entries";
 import { entryFile } from "../../foundation/fakeHost";
 import { openedJournal } from "../fakeJournal";
+import { Caches } from "../../foundation/caches";
+import { tickView } from "../../foundation/clock";
+import { refreshJournal } from "../../foundation/refresh";
+import { keepHere, moveToTomorrow } from "./actions";
+
+const caches = new Caches();
 
 const today = "2026-03-04";
 
@@ -19,12 +25,8 @@ async function opened(dayFields: Record<string, string> = {}) {
   const mail = entryFile("task", "mail", { date: today, minutes: "45", moves: "1" });
   const s = {
     ...(await openedJournal([dayFile, priority, short, mail])),
-    ...(await import("../../foundation/refresh")),
-    ...(await import("../../foundation/clock")),
-    ...(await import("./stopTime.svelte")),
-    ...(await import("./actions")),
   };
-  const onDisk = (file: [string, string]) => parseEntry({ path: file[0], ...s.fake.disk.get(file[0])! })!;
+  const onDisk = (file: [string, string]) => parseEntry(caches, { path: file[0], ...s.fake.disk.get(file[0])! })!;
   return { ...s, dayFile, mail, onDisk };
 }
 
@@ -32,7 +34,7 @@ describe("the suggestion's answers", () => {
   it("proposes the other task, never the priority, and moves it to tomorrow as a move", async () => {
     const s = await opened();
     expect([s.stopTime.minutesLeft, s.stopTime.suggestion?.title]).toEqual([25, "mail"]);
-    expect(await s.moveToTomorrow(s.stopTime.suggestion!)).toBe(true);
+    expect(await moveToTomorrow(s.app, s.stopTime.suggestion!)).toBe(true);
     expect(s.onDisk(s.mail)).toMatchObject({ date: "2026-03-05", moves: "2" });
     // Moved twice now, so the resolve sheet asks what to do with it.
     expect([s.view.sheet, s.view.record?.$path]).toEqual(["resolve", s.mail[0]]);
@@ -41,7 +43,7 @@ describe("the suggestion's answers", () => {
 
   it("keeps the task for good on that day only, saving the day entry's dismiss", async () => {
     const s = await opened();
-    expect(await s.keepHere()).toBe(true);
+    expect(await keepHere(s.app)).toBe(true);
     expect(s.onDisk(s.dayFile)).toMatchObject({ dismiss: "yes", stop: "1080" });
     expect(s.onDisk(s.mail).date).toBe(today);
     expect(s.view.undo).toEqual([]);
@@ -49,9 +51,9 @@ describe("the suggestion's answers", () => {
 
     s.fake.edit(...entryFile("day", "2026-03-05", { stop: "1080" }));
     s.fake.edit(...entryFile("task", "later", { date: "2026-03-05", minutes: "45" }));
-    await s.refreshJournal();
+    await refreshJournal(s.app);
     vi.setSystemTime(new Date(2026, 2, 5, 17, 35));
-    s.tickView(new Date());
+    tickView(s.app, new Date());
     expect([s.view.day, s.stopTime.suggestion?.title]).toEqual(["2026-03-05", "later"]);
   });
 
@@ -59,9 +61,9 @@ describe("the suggestion's answers", () => {
     const s = await opened({ dismiss: "yes" });
     expect(s.stopTime.suggestion).toBeUndefined();
     s.fake.edit(s.dayFile[0], s.dayFile[1].replace('dismiss: "yes"\n', ""));
-    await s.refreshJournal();
+    await refreshJournal(s.app);
     expect(s.stopTime.suggestion?.title).toBe("mail");
-    s.tickView(new Date(2026, 2, 4, 15, 30));
+    tickView(s.app, new Date(2026, 2, 4, 15, 30));
     expect([s.stopTime.minutesLeft, s.stopTime.suggestion]).toEqual([150, undefined]);
   });
 });

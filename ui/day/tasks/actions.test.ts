@@ -1,34 +1,44 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { parseEntry, type EntryRecord } from "../../foundation/entries";
-import { entryFile, fakeHost } from "../../foundation/fakeHost";
+import { entryFile } from "../../foundation/fakeHost";
+import { testApp } from "../../foundation/testApp";
+import { restartSlice } from "../restart/restart.svelte";
+import { resolveSlice } from "./sheetTexts.svelte";
+import { openEditor } from "../../foundation/editor/open";
+import { saveEditor } from "../../foundation/editor/save";
+import { openJournal } from "../../foundation/open";
+import { setPref } from "../../foundation/prefs.svelte";
+import { undoLast } from "../../foundation/save";
+import {
+  moveToNextDay,
+  openResolve,
+  openTaskMenu,
+  planHandoff,
+  releaseToArchive,
+  replacePriority,
+  replaceWithFirstStep,
+  rescheduleTask,
+  returnToInbox,
+  toggleDone,
+  toggleStar,
+} from "./actions";
+import { Caches } from "../../foundation/caches";
+
+const caches = new Caches();
 
 const date = "2026-03-02";
 
-/** Fresh session modules in front of a fake host holding the files, with the journal open. */
+/** An app in front of a fake host holding the files, with the journal open. */
 async function opened(files: [string, string][]) {
-  vi.resetModules();
-  const fake = fakeHost(files);
-  (await import("../../foundation/host")).setHost(fake.host);
-  const s = {
-    ...(await import("../../foundation/session.svelte")),
-    ...(await import("../../foundation/view.svelte")),
-    ...(await import("../../foundation/open")),
-    ...(await import("../../foundation/save")),
-    ...(await import("../../foundation/prefs.svelte")),
-    ...(await import("../../foundation/message")),
-    ...(await import("../../foundation/editor/open")),
-    ...(await import("../../foundation/editor/save")),
-    ...(await import("../restart/restart.svelte")),
-    ...(await import("./sheetTexts.svelte")),
-    ...(await import("./actions")),
-  };
-  (await import("../../features")).registerFeatures();
-  s.setPref("lang", "ru");
-  await s.openJournal("open");
+  const { app, fake } = testApp({ files });
+  setPref(app, "lang", "ru");
+  await openJournal(app, "open");
   fake.calls.length = 0;
-  const stored = (file: [string, string]) => s.session.records.find((record) => record.$path === file[0])!;
-  const onDisk = (file: [string, string]) => parseEntry({ path: file[0], ...fake.disk.get(file[0])! })!;
-  return { ...s, fake, stored, onDisk };
+  const stored = (file: [string, string]) => app.session.records.find((record) => record.$path === file[0])!;
+  const onDisk = (file: [string, string]) => parseEntry(caches, { path: file[0], ...fake.disk.get(file[0])! })!;
+  const { session, view, shown } = app;
+  const restart = app.of(restartSlice);
+  return { app, fake, session, view, shown, restart, resolveTexts: app.of(resolveSlice), stored, onDisk };
 }
 
 const titles = (records: EntryRecord[]) => records.map((record) => record.title);
@@ -47,12 +57,12 @@ describe("starring within three priorities", () => {
     const [p1, p2, p3] = files();
     const fourth = entryFile("task", "t", { date });
     const s = await opened([p1, p2, p3, fourth]);
-    expect(await s.toggleStar(s.stored(fourth))).toBe(false);
+    expect(await toggleStar(s.app, s.stored(fourth))).toBe(false);
     expect([s.view.sheet, s.view.record?.$path, s.fake.commands()]).toEqual(["replace", fourth[0], []]);
-    expect(await s.replacePriority(s.stored(p2))).toBe(true);
+    expect(await replacePriority(s.app, s.stored(p2))).toBe(true);
     expect(s.view.sheet).toBe("");
     expect([p1, p2, p3, fourth].map((file) => s.onDisk(file).main ?? "")).toEqual(["yes", "", "yes", "yes"]);
-    expect(await s.undoLast()).toBe(true);
+    expect(await undoLast(s.app)).toBe(true);
     expect([p1, p2, p3, fourth].map((file) => s.onDisk(file).main ?? "")).toEqual(["yes", "yes", "yes", ""]);
   });
 
@@ -60,9 +70,9 @@ describe("starring within three priorities", () => {
     const [p1, p2] = files();
     const third = entryFile("task", "t", { date });
     const s = await opened([p1, p2, third]);
-    expect(await s.toggleStar(s.stored(third))).toBe(true);
+    expect(await toggleStar(s.app, s.stored(third))).toBe(true);
     expect([s.stored(third).main, s.view.undo.length]).toEqual(["yes", 1]);
-    expect(await s.toggleStar(s.stored(p1))).toBe(true);
+    expect(await toggleStar(s.app, s.stored(p1))).toBe(true);
     expect(s.stored(p1).main).toBeUndefined();
   });
 });
@@ -76,8 +86,8 @@ describe("the task menu", () => {
   ])("«На следующий день» %s", async (_, fields, [movedTo, moves], sheet) => {
     const file = entryFile("task", "t", { main: "yes", ...fields });
     const s = await opened([file]);
-    s.openTaskMenu(s.stored(file));
-    expect(await s.moveToNextDay(s.view.record!)).toBe(true);
+    openTaskMenu(s.app, s.stored(file));
+    expect(await moveToNextDay(s.app, s.view.record!)).toBe(true);
     const moved = s.onDisk(file);
     expect([moved.date, moved.moves, moved.main]).toEqual([movedTo, moves, undefined]);
     expect([s.view.sheet, s.view.undo.length]).toEqual([sheet, 1]);
@@ -87,10 +97,10 @@ describe("the task menu", () => {
   it("sends a task of today back to the Inbox and undoes it", async () => {
     const file = entryFile("task", "t", { date: "2026-03-04", main: "yes", done: "yes", project: "P", moves: "2" });
     const s = await opened([file]);
-    s.openTaskMenu(s.stored(file));
-    expect(await s.returnToInbox(s.view.record!)).toBe(true);
+    openTaskMenu(s.app, s.stored(file));
+    expect(await returnToInbox(s.app, s.view.record!)).toBe(true);
     expect([titles(s.session.inboxItems), s.view.sheet, s.stored(file).moves]).toEqual([["t"], "", "2"]);
-    await s.undoLast();
+    await undoLast(s.app);
     expect(s.onDisk(file)).toMatchObject({ date: "2026-03-04", main: "yes", done: "yes", project: "P" });
   });
 
@@ -98,11 +108,11 @@ describe("the task menu", () => {
     const original = entryFile("task", "a", { date });
     const copy: [string, string] = ["Дела/a (copy).md", original[1].replace('"a"', '"копия"')];
     const s = await opened([original, copy]);
-    await s.rescheduleTask(s.stored(copy), "2026-03-06");
+    await rescheduleTask(s.app, s.stored(copy), "2026-03-06");
     expect([s.onDisk(original).date, s.onDisk(copy).date]).toEqual([date, "2026-03-06"]);
     const gone = { ...s.stored(original), $path: "Дела/gone.md" };
     s.fake.calls.length = 0;
-    expect(await s.rescheduleTask(gone, "2026-03-07")).toBe(false);
+    expect(await rescheduleTask(s.app, gone, "2026-03-07")).toBe(false);
     expect(s.fake.commands()).toEqual([]);
   });
 });
@@ -119,11 +129,11 @@ describe("the resolve sheet", () => {
     s.restart.agreement = "Позвонить Оле";
     s.resolveTexts.person = "старый текст";
     s.resolveTexts.step = "старый шаг";
-    s.openResolve(s.stored(file));
+    openResolve(s.app, s.stored(file));
     expect([s.view.sheet, s.resolveTexts.person, s.resolveTexts.step]).toEqual(["resolve", "", ""]);
-    s.setPref("lang", lang);
+    setPref(s.app, "lang", lang);
     s.resolveTexts.person = "коллега";
-    expect(await s.planHandoff()).toBe(true);
+    expect(await planHandoff(s.app)).toBe(true);
     expect(s.onDisk(file)).toMatchObject({ title });
     expect([s.onDisk(file).moves, s.view.sheet, s.resolveTexts.person, s.view.undo.length]).toEqual([
       undefined,
@@ -138,30 +148,28 @@ describe("the resolve sheet", () => {
   it("replaces the task with its first step, and writes nothing for a blank step", async () => {
     const file = stuck();
     const s = await opened([file]);
-    s.openResolve(s.stored(file));
+    openResolve(s.app, s.stored(file));
     s.resolveTexts.step = "  ";
-    expect([await s.replaceWithFirstStep(), s.fake.commands(), s.view.sheet]).toEqual([false, [], "resolve"]);
+    expect([await replaceWithFirstStep(s.app), s.fake.commands(), s.view.sheet]).toEqual([false, [], "resolve"]);
     s.resolveTexts.step = "Открыть файл";
-    expect(await s.replaceWithFirstStep()).toBe(true);
+    expect(await replaceWithFirstStep(s.app)).toBe(true);
     expect(s.onDisk(file)).toMatchObject({ title: "Открыть файл", $body: "Отправить макет\n" });
   });
 
   it("lets the task go to the archive, undoably", async () => {
     const file = stuck();
     const s = await opened([file]);
-    s.openResolve(s.stored(file));
-    expect(await s.releaseToArchive()).toBe(true);
+    openResolve(s.app, s.stored(file));
+    expect(await releaseToArchive(s.app)).toBe(true);
     expect([s.onDisk(file).archived, s.session.activeTasks.length, s.view.undo.length]).toEqual(["yes", 0, 1]);
   });
 
   it("opens after the editor saves a task now moved twice", async () => {
     const file = entryFile("task", "t", { date, moves: "1" });
     const s = await opened([file]);
-    // Declared by the day together with the sheet that draws it.
-    (await import("../../foundation/features")).registerFeature({ reviewMovedTwice: s.openResolve });
-    s.openEditor(s.stored(file));
+    openEditor(s.app, s.stored(file));
     s.view.record!.date = "2026-03-09";
-    await s.saveEditor();
+    await saveEditor(s.app);
     expect([s.view.sheet, s.view.record?.moves]).toEqual(["resolve", "2"]);
   });
 });
@@ -171,7 +179,7 @@ describe("a failed action", () => {
     const file = entryFile("task", "t", { date });
     const s = await opened([file]);
     s.fake.state.failWrite = "No space left on device (os error 28)";
-    expect(await s.toggleDone(s.stored(file))).toBe(false);
+    expect(await toggleDone(s.app, s.stored(file))).toBe(false);
     expect([s.shown(s.view.notice), s.view.undo]).toEqual(["No space left on device (os error 28)", []]);
   });
 });

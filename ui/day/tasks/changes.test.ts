@@ -2,6 +2,9 @@ import { describe, expect, it } from "vitest";
 import { serializeEntry } from "../../foundation/entries";
 import { archived, doneToggled, nextDay, rescheduled, toInbox } from "./changes";
 import { task } from "./testTasks";
+import { Caches } from "../../foundation/caches";
+
+const caches = new Caches();
 
 describe("the done button", () => {
   it.each([
@@ -74,7 +77,7 @@ describe("rescheduling", () => {
     ["stops counting at 999", { date: "2026-03-02", moves: "999" }, "2026-03-03", "999"],
   ])("%s and clears the star", (_, fields, date, moves) => {
     const planned = task("t", { main: "yes", ...fields });
-    expect(rescheduled([planned], planned, date)).toEqual({
+    expect(rescheduled(caches, [planned], planned, date)).toEqual({
       batch: [{ ...planned, date, main: "", moves }],
       undoable: true,
     });
@@ -83,11 +86,11 @@ describe("rescheduling", () => {
   it("moves the stored task found by path, not a copy sharing its uid or an older copy", () => {
     const original = task("a", { date: "2026-03-02" });
     const copy = { ...task("a-conflict", { date: "2026-03-05" }), uid: original.uid };
-    const change = rescheduled([original, copy], { ...copy, title: "stale", $hash: "old" }, "2026-03-06")!;
+    const change = rescheduled(caches, [original, copy], { ...copy, title: "stale", $hash: "old" }, "2026-03-06")!;
     expect(change.batch).toEqual([{ ...copy, date: "2026-03-06", main: "", moves: "1" }]);
   });
 
   it("saves nothing when the task is gone", () => {
-    expect(rescheduled([task("other")], task("t", { date: "2026-03-02" }), "2026-03-03")).toBeNull();
+    expect(rescheduled(caches, [task("other")], task("t", { date: "2026-03-02" }), "2026-03-03")).toBeNull();
   });
 });

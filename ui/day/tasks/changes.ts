@@ -1,4 +1,5 @@
 // The row's done button and the task menu's changes of one task.
+import type { Caches } from "../../foundation/caches";
 import { addDays, isDate } from "../../foundation/dates";
 import type { EntryRecord } from "../../foundation/entries";
 import { flagText, isDone } from "../../foundation/fields";
@@ -31,7 +32,12 @@ export function nextDay(task: EntryRecord, today: string): string {
 }
 
 /** The stored task moved to the date (star cleared, forward moves counted); null when it is gone. */
-export function rescheduled(records: readonly EntryRecord[], task: EntryRecord, date: string): TaskSave | null {
-  const stored = storedTask(records, task);
+export function rescheduled(
+  caches: Caches,
+  records: readonly EntryRecord[],
+  task: EntryRecord,
+  date: string,
+): TaskSave | null {
+  const stored = storedTask(caches, records, task);
   return stored ? undoable(moveTask(stored, date)) : null;
 }

@@ -1,20 +1,21 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { EntryRecord } from "../../foundation/entries";
+import { testApp } from "../../foundation/testApp";
+import { addList, holding, pressed, rowsOf, settle, settleMs } from "./held.svelte";
 import { task } from "./testTasks";
 
 const date = "2026-03-02";
 const [p1, p2, o1] = [task("p1", { date, main: "yes" }), task("p2", { date, main: "yes" }), task("o1", { date })];
 
-/** Fresh modules, the journal holding these tasks, and two lists drawn as Today draws them. */
+/** An app whose journal holds these tasks, and two lists drawn as Today draws them. */
 async function today(records: EntryRecord[]) {
-  vi.resetModules();
-  const { session } = await import("../../foundation/session.svelte");
-  const held = await import("./held.svelte");
+  const { app } = testApp();
+  const { session } = app;
   session.records = records;
   const priorities = Symbol("priorities");
   const others = Symbol("others");
   const listed = { priorities: [] as EntryRecord[], others: [] as EntryRecord[] };
-  const titles = (key: symbol, tasks: EntryRecord[]) => held.rowsOf(key, tasks).map((row) => row.task.title);
+  const titles = (key: symbol, tasks: EntryRecord[]) => rowsOf(app, key, tasks).map((row) => row.task.title);
   const shown = () => ({
     priorities: titles(priorities, listed.priorities),
     others: titles(others, listed.others),
@@ -28,10 +29,10 @@ async function today(records: EntryRecord[]) {
   };
   saved(records);
   const removers = {
-    priorities: held.addList(priorities, () => shown().priorities.map((title) => `Дела/${title}.md`)),
-    others: held.addList(others, () => shown().others.map((title) => `Дела/${title}.md`)),
+    priorities: addList(app, priorities, () => shown().priorities.map((title) => `Дела/${title}.md`)),
+    others: addList(app, others, () => shown().others.map((title) => `Дела/${title}.md`)),
   };
-  return { held, shown, saved, removers };
+  return { app, shown, saved, removers };
 }
 
 beforeEach(() => vi.useFakeTimers());
@@ -39,25 +40,25 @@ afterEach(() => vi.useRealTimers());
 
 describe("task lists holding their places", () => {
   it("keep a ticked task in its place from the click until 2 s without another", async () => {
-    const { held, shown, saved } = await today([p1, p2, o1]);
-    held.pressed();
+    const { app, shown, saved } = await today([p1, p2, o1]);
+    pressed(app);
     saved([{ ...p1, done: "yes" }, p2, o1]);
     expect(shown().priorities).toEqual(["p1", "p2"]);
-    vi.advanceTimersByTime(held.settleMs - 500);
-    held.pressed();
-    vi.advanceTimersByTime(held.settleMs - 1);
+    vi.advanceTimersByTime(settleMs - 500);
+    pressed(app);
+    vi.advanceTimersByTime(settleMs - 1);
     expect(shown().priorities).toEqual(["p1", "p2"]);
     vi.advanceTimersByTime(1);
-    expect(held.holding()).toBe(false);
+    expect(holding(app)).toBe(false);
     expect(shown().priorities).toEqual(["p2", "p1"]);
   });
 
   it("keep a starred task in the list it left, and out of the other, until they settle", async () => {
-    const { held, shown, saved } = await today([p1, p2, o1]);
-    held.pressed();
+    const { app, shown, saved } = await today([p1, p2, o1]);
+    pressed(app);
     saved([p1, p2, { ...o1, main: "yes" }]);
     expect(shown()).toEqual({ priorities: ["p1", "p2"], others: ["o1"] });
-    held.settle();
+    settle(app);
     expect(shown()).toEqual({ priorities: ["p1", "p2", "o1"], others: [] });
   });
 
@@ -68,13 +69,13 @@ describe("task lists holding their places", () => {
   });
 
   it("let a list that goes take its hold along, and settle when the last one goes", async () => {
-    const { held, shown, saved, removers } = await today([p1, p2, o1]);
-    held.pressed();
+    const { app, shown, saved, removers } = await today([p1, p2, o1]);
+    pressed(app);
     saved([p1, { ...p2, main: "" }, o1]);
     removers.priorities();
     expect(shown().others).toEqual(["o1", "p2"]);
-    expect(held.holding()).toBe(true);
+    expect(holding(app)).toBe(true);
     removers.others();
-    expect(held.holding()).toBe(false);
+    expect(holding(app)).toBe(false);
   });
 });

@@ -3,6 +3,9 @@ import { parseEntry, serializeEntry } from "../../foundation/entries";
 import { firstStep, handOff, resolveHeadline } from "./resolve";
 import { isMovedTwice } from "./rules";
 import { task } from "./testTasks";
+import { Caches } from "../../foundation/caches";
+
+const caches = new Caches();
 
 const stuck = () =>
   task(
@@ -23,7 +26,7 @@ describe("the resolve sheet", () => {
     const before = stuck();
     const change = firstStep(before, " Открыть файл ")!;
     const file = serializeEntry(change.batch[0]);
-    const after = parseEntry({ ...file, hash: "h" })!;
+    const after = parseEntry(caches, { ...file, hash: "h" })!;
     expect(change.undoable).toBe(true);
     expect(file.text).not.toContain("moves");
     expect(after).toMatchObject({ title: "Открыть файл", $body: "Подготовить макет\nЧерновик" });

@@ -1,9 +1,10 @@
-import { describe, expect, it, vi } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { EntryRecord } from "../../foundation/entries";
 import { taskDetails } from "./row";
 import { task } from "./testTasks";
+import { testApp } from "../../foundation/testApp";
 
-vi.mock("../../foundation/translate", () => ({ translate: (source: string) => source }));
+const { app } = testApp();
 
 const project: EntryRecord = { ...task("p"), title: "Ремонт", $path: "Проекты/p.md", $kind: "project" };
 
@@ -19,6 +20,6 @@ describe("the small line of a task row", () => {
     ["no project name for a project that is not active", { project: project.uid!, person: "Аня" }, [], "Аня"],
     ["nothing without project, person and minutes", {}, [project], ""],
   ])("shows %s", (_, fields, projects, line) => {
-    expect(taskDetails(task("t", fields), projects)).toBe(line);
+    expect(taskDetails(app, task("t", fields), projects)).toBe(line);
   });
 });

@@ -4,6 +4,9 @@ import { firstStep, handOff } from "./resolve";
 import { canFocus, isMovedTwice, type TaskSave } from "./rules";
 import { replaceBatch, starOutcome } from "./star";
 import { priorities, task } from "./testTasks";
+import { Caches } from "../../foundation/caches";
+
+const caches = new Caches();
 
 describe("what a task offers", () => {
   it.each([
@@ -21,12 +24,12 @@ describe("every single-task action", () => {
   const planned = task("t", { date, main: "yes", moves: "2" });
   const [p1, p2, p3] = priorities(date, {}, {}, {});
   const fourth = task("fourth", { date });
-  const star = starOutcome([planned], planned);
+  const star = starOutcome(caches, [planned], planned);
   const actions: [string, TaskSave | null][] = [
     ["done", doneToggled(planned)],
     ["star", star && "save" in star ? star.save : null],
-    ["replace", replaceBatch([p1, p2, p3, fourth], fourth, p1)],
-    ["next day", rescheduled([planned], planned, "2026-03-03")],
+    ["replace", replaceBatch(caches, [p1, p2, p3, fourth], fourth, p1)],
+    ["next day", rescheduled(caches, [planned], planned, "2026-03-03")],
     ["to the Inbox", toInbox(planned)],
     ["archive", archived(planned)],
     ["first step", firstStep(planned, "шаг")],

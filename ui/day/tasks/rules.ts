@@ -1,6 +1,6 @@
 // What a task is, as the task actions read it.
+import type { Caches } from "../../foundation/caches";
 import type { EntryRecord } from "../../foundation/entries";
-import { derivedOf } from "../../foundation/derived";
 import { count, isDone, isMain } from "../../foundation/fields";
 import { recordAt } from "../../foundation/positions";
 
@@ -16,8 +16,8 @@ export function undoable(...batch: EntryRecord[]): TaskSave {
 }
 
 /** The priorities of a date as saveBatch's limit counts them: done ones too, in journal order. */
-export function datePriorities(records: readonly EntryRecord[], date: string): EntryRecord[] {
-  return (derivedOf(records).tasksByDate.get(date) ?? []).filter(isMain);
+export function datePriorities(caches: Caches, records: readonly EntryRecord[], date: string): EntryRecord[] {
+  return (caches.derived.of(records).tasksByDate.get(date) ?? []).filter(isMain);
 }
 
 export function isMovedTwice(task: EntryRecord): boolean {
@@ -33,7 +33,11 @@ export function canFocus(task: EntryRecord): boolean {
  * The task as the journal now holds it, found by path: copies made by sync tools may share
  * a uid, and a sheet's copy may be older than the stored file.
  */
-export function storedTask(records: readonly EntryRecord[], task: EntryRecord): EntryRecord | undefined {
-  const stored = recordAt(records, task.$path);
+export function storedTask(
+  caches: Caches,
+  records: readonly EntryRecord[],
+  task: EntryRecord,
+): EntryRecord | undefined {
+  const stored = recordAt(caches, records, task.$path);
   return stored?.$kind === "task" ? stored : undefined;
 }

@@ -1,11 +1,6 @@
 // The resolve sheet's two texts, the step and the person, both emptied each time it opens.
-import type { Slice } from "../../foundation/features";
+import type { Slice } from "../../foundation/state.svelte";
 
-export const resolveTexts = $state({ step: "", person: "" });
-
-export const resolveSlice: Slice = {
-  reset() {
-    resolveTexts.step = "";
-    resolveTexts.person = "";
-  },
+export const resolveSlice: Slice<{ step: string; person: string }> = {
+  initial: () => ({ step: "", person: "" }),
 };

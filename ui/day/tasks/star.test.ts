@@ -6,10 +6,14 @@ import { mergeEntries } from "../../foundation/transforms";
 import { datePriorities } from "./rules";
 import { replaceBatch, replaceChoices, starOutcome } from "./star";
 import { priorities, task } from "./testTasks";
+import { Caches } from "../../foundation/caches";
+
+const caches = new Caches();
 
 const date = "2026-03-02";
 const three = () => priorities(date, {}, {}, {});
-const saved = (records: EntryRecord[], batch: EntryRecord[]) => datePriorities(mergeEntries(records, batch), date);
+const saved = (records: EntryRecord[], batch: EntryRecord[]) =>
+  datePriorities(caches, mergeEntries(caches, records, batch), date);
 
 describe("the star of a task", () => {
   it.each<[string, EntryRecord[], Record<string, string>, string]>([
@@ -21,9 +25,10 @@ describe("the star of a task", () => {
     ["does not count priorities of another date", priorities("2026-03-03", {}, {}, {}), {}, "yes"],
   ])("%s, undoably", (_, records, fields, main) => {
     const starred = task("t", { date, ...fields });
-    const outcome = starOutcome([...records, starred], starred);
+    const outcome = starOutcome(caches, [...records, starred], starred);
     expect(outcome).toEqual({ save: { batch: [{ ...starred, main }], undoable: true } });
-    if (outcome && "save" in outcome) expect(checkLimits([...records, starred], outcome.save.batch)).toBeUndefined();
+    if (outcome && "save" in outcome)
+      expect(checkLimits(caches, [...records, starred], outcome.save.batch)).toBeUndefined();
   });
 
   it.each([
@@ -31,14 +36,14 @@ describe("the star of a task", () => {
     ["three done priorities", priorities(date, { done: "yes" }, { done: "yes" }, { done: "yes" })],
   ])("opens the replace sheet on a copy instead of a fourth star, with %s", (_, records) => {
     const starred = task("t", { date });
-    const outcome = starOutcome([...records, starred], starred);
+    const outcome = starOutcome(caches, [...records, starred], starred);
     expect(outcome).toEqual({ replace: starred });
     expect(outcome && "replace" in outcome && outcome.replace).not.toBe(starred);
   });
 
   it("is not there for an undated task", () => {
     const undated = task("t");
-    expect(starOutcome([undated], undated)).toBeNull();
+    expect(starOutcome(caches, [undated], undated)).toBeNull();
   });
 });
 
@@ -50,13 +55,13 @@ describe("the replace sheet", () => {
       task("gone", { date, main: "yes", archived: "yes" }),
     ];
     const starred = task("t", { date });
-    expect(replaceChoices([p1, ...others, p2, starred, p3], starred)).toEqual([p1, p2, p3]);
+    expect(replaceChoices(caches, [p1, ...others, p2, starred, p3], starred)).toEqual([p1, p2, p3]);
   });
 
   it("swaps the chosen priority for the starred task in one undoable batch that leaves three", () => {
     const records = [...three(), task("t", { date })];
     const [, chosen, , starred] = records;
-    const change = replaceBatch(records, { ...starred, title: "an older copy" }, chosen)!;
+    const change = replaceBatch(caches, records, { ...starred, title: "an older copy" }, chosen)!;
     expect(change).toEqual({
       batch: [
         { ...chosen, main: "" },
@@ -64,7 +69,7 @@ describe("the replace sheet", () => {
       ],
       undoable: true,
     });
-    expect(checkLimits(records, change.batch)).toBeUndefined();
+    expect(checkLimits(caches, records, change.batch)).toBeUndefined();
     expect(saved(records, change.batch).map((entry) => entry.title)).toEqual(["p1", "p3", "t"]);
   });
 
@@ -74,7 +79,7 @@ describe("the replace sheet", () => {
     ["the starred task lost its date", (records) => [...records.slice(0, 3), { ...records[3], date: "" }]],
   ])("saves nothing when %s", (_, change) => {
     const records = [...three(), task("t", { date })];
-    expect(replaceBatch(change(records), records[3], records[0])).toBeNull();
+    expect(replaceBatch(caches, change(records), records[3], records[0])).toBeNull();
   });
 });
 
@@ -90,17 +95,17 @@ describe("the three-priority rule", () => {
         task(`r${index}`, { date: `2026-03-0${row.day}`, main: row.main ? "yes" : "", done: row.done ? "yes" : "" }),
       ),
     )
-    .filter((records) => records.every((record) => datePriorities(records, record.date!).length <= 3));
+    .filter((records) => records.every((record) => datePriorities(caches, records, record.date!).length <= 3));
 
   it("never lets a star or a swap give a date a fourth priority", () => {
     fc.assert(
       fc.property(journals, fc.nat(), fc.nat(), (records, pick, choice) => {
         const starred = records[pick % records.length];
-        const outcome = starOutcome(records, starred)!;
-        if ("save" in outcome) return checkLimits(records, outcome.save.batch) === undefined;
-        const choices = replaceChoices(records, outcome.replace);
-        const change = replaceBatch(records, outcome.replace, choices[choice % choices.length])!;
-        return choices.length === 3 && checkLimits(records, change.batch) === undefined;
+        const outcome = starOutcome(caches, records, starred)!;
+        if ("save" in outcome) return checkLimits(caches, records, outcome.save.batch) === undefined;
+        const choices = replaceChoices(caches, records, outcome.replace);
+        const change = replaceBatch(caches, records, outcome.replace, choices[choice % choices.length])!;
+        return choices.length === 3 && checkLimits(caches, records, change.batch) === undefined;
       }),
     );
   });

@@ -1,5 +1,6 @@
 // What earlier days hand to today: the note to self of the last lived day, and the review of
 // the day a week back.
+import type { Caches } from "../../foundation/caches";
 import { addDays } from "../../foundation/dates";
 import { isActive, kindFolders, type EntryRecord } from "../../foundation/entries";
 import { isClosed } from "../../foundation/fields";
@@ -18,8 +19,8 @@ export interface WeekAgoView {
 }
 
 /** The review of the closed active day seven days back among the records; "" for none. */
-export function weekAgoReview(records: readonly EntryRecord[], at: WeekAgoView): string {
+export function weekAgoReview(caches: Caches, records: readonly EntryRecord[], at: WeekAgoView): string {
   if (!at.tips || at.sample || at.day !== at.today) return "";
-  const weekAgo = recordAt(records, `${kindFolders.day}/${addDays(at.day, -7)}.md`);
+  const weekAgo = recordAt(caches, records, `${kindFolders.day}/${addDays(at.day, -7)}.md`);
   return weekAgo && isActive(weekAgo) && isClosed(weekAgo) ? (weekAgo.review ?? "") : "";
 }

@@ -1,8 +1,8 @@
 // The day plan of an open day: the priorities' counter, the focus button, the add field and
 // the first day's hint.
+import type { App } from "../../foundation/app.svelte";
 import type { EntryRecord } from "../../foundation/entries";
 import { isDone } from "../../foundation/fields";
-import { translate } from "../../foundation/translate";
 import { hasRoomForPriority } from "../priorities";
 
 /** Done priorities, " / ", all priorities. */
@@ -18,7 +18,8 @@ export function focusTarget(
   return priorities.find((task) => !isDone(task)) ?? others.find((task) => !isDone(task));
 }
 
-export function addPlaceholder(priorities: number): string {
+export function addPlaceholder(app: App, priorities: number): string {
+  const { translate } = app;
   return hasRoomForPriority(priorities) ? translate("Добавить главное дело") : translate("Добавить дело");
 }
 

@@ -1,6 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { prefs } from "../../foundation/prefs.svelte";
 import { dayLabel, isRestWeek } from "./heading";
+import { testApp } from "../../foundation/testApp";
+
+const { app } = testApp();
+const { prefs } = app;
 
 describe("the heading of the day", () => {
   it.each([
@@ -11,7 +14,7 @@ describe("the heading of the day", () => {
     ["en", "2026-01-01", "Thursday, January 1"],
   ] as const)("in %s names %s %j", (lang, day, label) => {
     prefs.lang = lang;
-    expect(dayLabel(day)).toBe(label);
+    expect(dayLabel(app, day)).toBe(label);
   });
 
   it.each([

@@ -1,11 +1,12 @@
 // The heading of the Today page: the day's long name, and the rest week beside it.
+import type { App } from "../../foundation/app.svelte";
 import { addDays, isDate, seasonStart } from "../../foundation/dates";
-import { formatDate } from "../../foundation/translate";
 
 const longDate: Intl.DateTimeFormatOptions = { weekday: "long", day: "numeric", month: "long" };
 
 /** Weekday, day of month and month name in the interface language; other text as it is. */
-export function dayLabel(day: string): string {
+export function dayLabel(app: App, day: string): string {
+  const { formatDate } = app;
   return isDate(day) ? formatDate(day, longDate) : day;
 }
 

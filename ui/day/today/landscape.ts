@@ -1,7 +1,7 @@
 // The landscape button at the top of the day: its two lines, and what pressing it does.
+import type { App } from "../../foundation/app.svelte";
 import type { EntryRecord } from "../../foundation/entries";
 import { isClosed } from "../../foundation/fields";
-import { translate } from "../../foundation/translate";
 import type { DaySection } from "./section";
 
 export interface Landscape {
@@ -11,7 +11,8 @@ export interface Landscape {
   large: string;
 }
 
-export function landscapeOf(dayEntry: EntryRecord): Landscape {
+export function landscapeOf(app: App, dayEntry: EntryRecord): Landscape {
+  const { translate } = app;
   if (isClosed(dayEntry)) {
     return { dusk: true, small: translate("Вечер"), large: dayEntry.review || translate("День завершён") };
   }

@@ -1,13 +1,14 @@
 // The morning form of a day without a file.
+import type { App } from "../../foundation/app.svelte";
 import { addDays } from "../../foundation/dates";
 import { entryName, type EntryRecord } from "../../foundation/entries";
-import { translate } from "../../foundation/translate";
 
 /** The sheet `fromInbox` offers the oldest Inbox items, this many. */
 export const fromInboxLimit = 100;
 
 /** A day ahead is planned; any other is started. */
-export function startLabel(day: string, today: string): string {
+export function startLabel(app: App, day: string, today: string): string {
+  const { translate } = app;
   return day > today ? translate("Сохранить план") : translate("Начать день");
 }
 

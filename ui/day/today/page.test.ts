@@ -1,6 +1,5 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import type { EntryRecord } from "../../foundation/entries";
-import { prefs } from "../../foundation/prefs.svelte";
 import { record } from "../fakeJournal";
 import { morningNote, weekAgoReview } from "./carried";
 import { addPlaceholder, firstDayTip, focusTarget, priorityCounter } from "./dayPlan";
@@ -8,6 +7,13 @@ import { eveningFooter } from "./footer";
 import { landscapeOf, landscapePress } from "./landscape";
 import { canStart, fromInboxChoices, restartOffered, startLabel } from "./morningForm";
 import { daySection } from "./section";
+import { Caches } from "../../foundation/caches";
+import { testApp } from "../../foundation/testApp";
+
+const { app } = testApp();
+const { prefs } = app;
+
+const caches = new Caches();
 
 const today = "2026-03-04";
 const unsaved = (fields: Partial<EntryRecord> = {}) => record("day", today, { $hash: null, ...fields });
@@ -47,12 +53,12 @@ describe("the landscape", () => {
     ],
     ["a closed day without one", saved({ closed: "yes" }), { dusk: true, small: "Вечер", large: "День завершён" }],
   ])("for %s", (_, dayEntry, landscape) => {
-    expect(landscapeOf(dayEntry)).toEqual(landscape);
+    expect(landscapeOf(app, dayEntry)).toEqual(landscape);
   });
 
   it("reads in English when the interface does", () => {
     prefs.lang = "en";
-    expect(landscapeOf(unsaved())).toEqual({
+    expect(landscapeOf(app, unsaved())).toEqual({
       dusk: false,
       small: "Today’s intention",
       large: "What will you make time for?",
@@ -103,7 +109,7 @@ describe("notes from earlier days", () => {
     ["an archived closed day", weekAgo({ archived: "yes" }), at, ""],
     ["no day a week back among others", around([]), at, ""],
   ])("the week-ago line for %s", (_, records, view, review) => {
-    expect(weekAgoReview(records, view)).toBe(review);
+    expect(weekAgoReview(caches, records, view)).toBe(review);
   });
 });
 
@@ -113,7 +119,7 @@ describe("the morning form", () => {
     [today, "Начать день"],
     ["2026-03-05", "Сохранить план"],
   ])("on %s the button reads %s", (day, label) => {
-    expect(startLabel(day, today)).toBe(label);
+    expect(startLabel(app, day, today)).toBe(label);
   });
 
   it.each([
@@ -160,7 +166,7 @@ describe("the day plan", () => {
     [3, "Добавить дело"],
     [4, "Добавить дело"],
   ])("with %i priorities the add field says %s", (count, placeholder) => {
-    expect(addPlaceholder(count)).toBe(placeholder);
+    expect(addPlaceholder(app, count)).toBe(placeholder);
   });
 
   it.each<[boolean, boolean, EntryRecord | undefined, boolean]>([
@@ -184,6 +190,6 @@ describe("the evening footer", () => {
     ["the same with tips off", today, priorities(true), false, { label: "Главное сделано", banner: false }],
     ["a past day, all done", "2026-03-01", priorities(true, true), true, { label: "Главное сделано", banner: true }],
   ])("for %s", (_, day, list, tips, footer) => {
-    expect(eveningFooter(day, today, list, tips)).toEqual(footer);
+    expect(eveningFooter(app, day, today, list, tips)).toEqual(footer);
   });
 });

@@ -1,13 +1,12 @@
 // What follows a save the host refused because an entry changed on disk since it was read:
 // the sheet stays open with everything typed, and the person chooses which text the file keeps.
+import type { App } from "../app.svelte";
 import { parseEntry, serializeEntry, type EntryRecord } from "../entries";
 import { changed, keep } from "../host";
-import { reopenerOf } from "../features";
 import { reportError } from "../report";
-import { session } from "../session.svelte";
 import { mergeEntries } from "../transforms";
 import { recordAt } from "../positions";
-import { hideSheet, openSheet, view } from "../view.svelte";
+import { hideSheet, openSheet } from "../view.svelte";
 import { askConflict } from "./conflict.svelte";
 
 /** The entry path of a host's conflict refusal ("conflict <path>", maybe with more after "; "), or null. */
@@ -47,11 +46,12 @@ export function mergedChanges(
 }
 
 /** The file at path as it stands: its record (null when gone or unreadable) and its hash. */
-async function onDisk(path: string): Promise<{ theirs: EntryRecord | null; hash: string | null }> {
+async function onDisk(app: App, path: string): Promise<{ theirs: EntryRecord | null; hash: string | null }> {
+  const { session, caches } = app;
   const [file] = await changed(session.token, [path]);
   if (!file) return { theirs: null, hash: null };
   if ("skip" in file) throw file.skip;
-  return { theirs: parseEntry(file), hash: file.hash };
+  return { theirs: parseEntry(caches, file), hash: file.hash };
 }
 
 /**
@@ -62,26 +62,28 @@ async function onDisk(path: string): Promise<{ theirs: EntryRecord | null; hash:
  * Answers whether the batch was stored in the end.
  */
 export async function resolveConflict(
+  app: App,
   batch: readonly EntryRecord[],
   path: string,
   save: (batch: readonly EntryRecord[]) => Promise<boolean>,
 ): Promise<boolean> {
+  const { session, view, caches } = app;
   const mine = batch.find((record) => record.$path === path);
   const token = session.token;
   if (!mine) return false;
   // The text the sheet started from, taken before the reload that follows the refusal replaces it.
-  const base = recordAt(session.records, path);
+  const base = recordAt(caches, session.records, path);
   let disk: Awaited<ReturnType<typeof onDisk>>;
   try {
-    disk = await onDisk(path);
+    disk = await onDisk(app, path);
   } catch (error) {
-    reportError(error);
+    reportError(app, error);
     return false;
   }
   if (session.token !== token) return false;
   const merged = mergedChanges(base, mine, disk.theirs);
   if (merged) return save(batch.map((record) => (record.$path === path ? merged : record)));
-  const choice = await askConflict("Запись изменена в другом месте", disk.theirs);
+  const choice = await askConflict(app, "Запись изменена в другом месте", disk.theirs);
   if (session.token !== token) return false;
   if (choice === "mine") {
     // Later saves from the same sheet start from the text now on disk too.
@@ -92,21 +94,22 @@ export async function resolveConflict(
     try {
       await keep(token, path, serializeEntry(mine).text);
     } catch (error) {
-      reportError(error);
+      reportError(app, error);
       return false;
     }
-    session.records = mergeEntries(session.records, [disk.theirs]);
-    reopen(disk.theirs);
+    session.records = mergeEntries(caches, session.records, [disk.theirs]);
+    reopen(app, disk.theirs);
   }
   return false;
 }
 
 /** The open sheet again on the entry as it stands on disk; a sheet about another entry closes. */
-function reopen(theirs: EntryRecord): void {
+function reopen(app: App, theirs: EntryRecord): void {
+  const { view } = app;
   const sheet = view.sheet;
   if (!sheet) return;
-  const opener = reopenerOf(sheet);
+  const opener = app.features.reopenerOf(sheet);
   if (opener) opener(theirs);
-  else if (view.record?.$path === theirs.$path) openSheet(sheet, { ...theirs });
-  else hideSheet();
+  else if (view.record?.$path === theirs.$path) openSheet(app, sheet, { ...theirs });
+  else hideSheet(app);
 }

@@ -1,9 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { EntryRecord } from "../entries";
-import { entryFile, fakeHost } from "../fakeHost";
+import { entryFile } from "../fakeHost";
 import { copiedPath, separateCopies } from "./copies";
-
-vi.mock("../translate", () => ({ translate: (source: string) => source }));
+import { answerConflict, conflictPiece } from "../conflict/conflict.svelte";
+import { testApp } from "../testApp";
+import { openEditor } from "../editor/open";
+import { openJournal } from "../open";
 
 describe("a conflict copy's name", () => {
   it.each<[string, string | null]>([
@@ -48,22 +50,11 @@ describe("a journal with a copy from another computer", () => {
   const copyText = day[1].replace("моя", "другая");
 
   async function opened() {
-    vi.resetModules();
-    const fake = fakeHost([day, [copyPath, copyText]]);
-    (await import("../host")).setHost(fake.host);
-    const s = {
-      fake,
-      ...(await import("../session.svelte")),
-      ...(await import("../view.svelte")),
-      ...(await import("../open")),
-      ...(await import("../message")),
-      ...(await import("../editor/open")),
-      ...(await import("../conflict/conflict.svelte")),
-    };
-    (await import("../../features")).registerFeatures();
-    await s.openJournal("open");
+    const { app, fake } = testApp({ files: [day, [copyPath, copyText]] });
+    await openJournal(app, "open");
     await vi.advanceTimersByTimeAsync(0);
-    return s;
+    const { session, view, shown } = app;
+    return { app, fake, session, view, shown, conflict: app.of(conflictPiece) };
   }
 
   beforeEach(() => vi.useFakeTimers());
@@ -87,13 +78,13 @@ describe("a journal with a copy from another computer", () => {
     ["theirs", "другая"],
   ])("asks in the editor; %s keeps that text in the file and removes the copy", async (choice, body) => {
     const s = await opened();
-    s.openEditor(s.session.records[0]);
+    openEditor(s.app, s.session.records[0]);
     expect([s.conflict.open, s.conflict.heading, s.conflict.theirs?.$body]).toEqual([
       true,
       "Версия с другого компьютера",
       "другая",
     ]);
-    s.answerConflict(choice);
+    answerConflict(s.app, choice);
     await vi.advanceTimersByTimeAsync(0);
     expect(s.fake.disk.has(copyPath)).toBe(false);
     expect(s.fake.disk.get(day[0])!.text).toBe(day[1].replace("моя", body));

@@ -1,7 +1,6 @@
+import type { App } from "../app.svelte";
 import { pick, show } from "../host";
 import { reportError } from "../report";
-import { session } from "../session.svelte";
-import { view } from "../view.svelte";
 
 /** How an entry's body points into the attachments folder. */
 const attachmentsLink = "../Вложения/";
@@ -32,21 +31,23 @@ export function hasAttachmentLinks(body: string | null | undefined): boolean {
  * Copies a chosen file into the journal and links it from the body in the sheet only; the
  * link reaches the disk when the entry is saved, the copy stays either way.
  */
-export async function attachFile(): Promise<void> {
+export async function attachFile(app: App): Promise<void> {
+  const { session, view } = app;
   const record = view.record;
   if (!record || session.sample) return;
   try {
     const picked = await pick(session.token, false);
     if (picked) record.$body = (record.$body ?? "") + attachmentLine(picked[0], picked[1]);
   } catch (error) {
-    reportError(error);
+    reportError(app, error);
   }
 }
 
-export async function showAttachments(): Promise<void> {
+export async function showAttachments(app: App): Promise<void> {
+  const { session } = app;
   try {
     await show(session.token, true);
   } catch (error) {
-    reportError(error);
+    reportError(app, error);
   }
 }

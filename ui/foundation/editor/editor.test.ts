@@ -1,8 +1,17 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { File } from "../entries";
-import { entryFile, fakeHost } from "../fakeHost";
-
-vi.mock("../translate", () => ({ translate: (source: string) => source }));
+import { entryFile } from "../fakeHost";
+import type { Feature } from "../features";
+import { setHost } from "../host";
+import { testApp } from "../testApp";
+import { editorSlice } from "./state.svelte";
+import { answerConflict, conflictPiece } from "../conflict/conflict.svelte";
+import { openJournal } from "../open";
+import { restoreEntry } from "../search/rows";
+import { attachFile } from "./attachments";
+import { backToEditor, openHistory, restoreVersion } from "./history";
+import { openEditor } from "./open";
+import { saveEditor, toggleArchive } from "./save";
 
 const conflictMessage = "Файл изменён или перемещён вне Lumeth Day. Оригинал не перезаписан.";
 
@@ -10,10 +19,13 @@ const conflictMessage = "Файл изменён или перемещён вн�
  * A journal opened in front of the fake host, which also answers the editor's own commands
  * from `answers` (a thrown string is the host's error).
  */
-async function opened(files: [string, string][], answers: Record<string, () => unknown> = {}) {
-  vi.resetModules();
-  const fake = fakeHost(files);
-  const host = {
+async function opened(
+  files: [string, string][],
+  answers: Record<string, () => unknown> = {},
+  features: readonly Feature[] = [],
+) {
+  const { app, fake } = testApp({ files, features });
+  setHost({
     ...fake.host,
     invoke: (cmd: string, args: Record<string, unknown>) => {
       const answer = answers[cmd];
@@ -21,24 +33,11 @@ async function opened(files: [string, string][], answers: Record<string, () => u
       fake.calls.push({ cmd, args });
       return new Promise((resolve) => resolve(answer()));
     },
-  };
-  (await import("../host")).setHost(host);
-  const s = {
-    ...(await import("../session.svelte")),
-    ...(await import("../view.svelte")),
-    ...(await import("../open")),
-    ...(await import("./open")),
-    ...(await import("./save")),
-    ...(await import("./history")),
-    ...(await import("./attachments")),
-    ...(await import("./state.svelte")),
-    ...(await import("../search/rows")),
-    ...(await import("../message")),
-    ...(await import("../features")),
-  };
-  await s.openJournal("open");
-  const find = (path: string) => s.session.records.find((record) => record.$path === path)!;
-  return { fake, find, ...s };
+  });
+  await openJournal(app, "open");
+  const find = (path: string) => app.session.records.find((record) => record.$path === path)!;
+  const { session, view, shown } = app;
+  return { app, fake, find, session, view, shown, editor: app.of(editorSlice) };
 }
 
 const [taskPath, taskText] = entryFile("task", "t", { date: "2026-03-02", main: "yes", moves: "1" });
@@ -52,12 +51,13 @@ afterEach(() => vi.useRealTimers());
 
 describe("saving from the editor", () => {
   it("writes a moved task with its moves counted and its star gone, then asks to review it", async () => {
-    const s = await opened([[taskPath, taskText]]);
     const reviewed: string[] = [];
-    s.registerFeature({ reviewMovedTwice: (task) => reviewed.push(`${task.uid} ${task.moves} ${task.$hash}`) });
-    s.openEditor(s.find(taskPath));
+    const s = await opened([[taskPath, taskText]], {}, [
+      { reviewMovedTwice: (_app, task) => reviewed.push(`${task.uid} ${task.moves} ${task.$hash}`) },
+    ]);
+    openEditor(s.app, s.find(taskPath));
     s.view.record!.date = "2026-03-05";
-    await s.saveEditor();
+    await saveEditor(s.app);
     const text = s.fake.disk.get(taskPath)!.text;
     expect(text).toContain('date: "2026-03-05"\nmoves: "2"\ntitle: "t"');
     expect(text).not.toContain("main");
@@ -67,12 +67,12 @@ describe("saving from the editor", () => {
 
   it("keeps the sheet, the input and the file on disk when the file changed outside, then saves on", async () => {
     const s = await opened([[notePath, noteText]]);
-    const { answerConflict, conflict } = await import("../conflict/conflict.svelte");
-    s.openEditor(s.find(notePath));
+    const conflict = s.app.of(conflictPiece);
+    openEditor(s.app, s.find(notePath));
     s.view.record!.$body = "моя правка";
     const outside = noteText.replace("первая", "чужая правка");
     s.fake.edit(notePath, outside);
-    const saving = s.saveEditor();
+    const saving = saveEditor(s.app);
     await vi.waitFor(() => expect(conflict.open).toBe(true));
     expect([s.view.sheet, s.view.record!.$body, conflict.theirs!.$body]).toEqual([
       "edit",
@@ -81,28 +81,28 @@ describe("saving from the editor", () => {
     ]);
     expect(s.fake.disk.get(notePath)!.text).toBe(outside);
     // Closed without a choice: back to the input; the next save asks again, and keeping mine stores it.
-    answerConflict("");
+    answerConflict(s.app, "");
     await saving;
-    const again = s.saveEditor();
+    const again = saveEditor(s.app);
     await vi.waitFor(() => expect(conflict.open).toBe(true));
-    answerConflict("mine");
+    answerConflict(s.app, "mine");
     await again;
     expect([s.view.sheet, s.fake.disk.get(notePath)!.text]).toEqual(["", noteText.replace("первая", "моя правка")]);
   });
 
   it("saves nothing while the title is blank", async () => {
     const s = await opened([[notePath, noteText]]);
-    s.openEditor(s.find(notePath));
+    openEditor(s.app, s.find(notePath));
     s.view.record!.title = "  ";
-    await s.saveEditor();
+    await saveEditor(s.app);
     expect(s.fake.commands()).toEqual(["choose"]);
   });
 
   it("archives with the editor's values and can undo it", async () => {
     const s = await opened([[taskPath, taskText]]);
-    s.openEditor(s.find(taskPath));
+    openEditor(s.app, s.find(taskPath));
     s.view.record!.title = "новое";
-    await s.toggleArchive();
+    await toggleArchive(s.app);
     expect(s.find(taskPath)).toMatchObject({ title: "новое", archived: "yes" });
     expect(s.find(taskPath)).not.toHaveProperty("main");
     expect(s.view.undo).toMatchObject([{ title: "t", main: "yes" }]);
@@ -111,7 +111,7 @@ describe("saving from the editor", () => {
   it("restores an archived entry from a list without its star", async () => {
     const [path, text] = entryFile("task", "a", { date: "2026-03-02", main: "yes", archived: "yes" });
     const s = await opened([[path, text]]);
-    await s.restoreEntry(s.find(path));
+    await restoreEntry(s.app, s.find(path));
     expect(s.fake.disk.get(path)!.text).not.toMatch(/archived|main/);
   });
 });
@@ -119,8 +119,8 @@ describe("saving from the editor", () => {
 describe("attachments", () => {
   it("links a picked file in the sheet only", async () => {
     const s = await opened([[notePath, noteText]], { pick: () => ["План (1).pdf", "0a1b2c3d4e-План (1).pdf"] });
-    s.openEditor(s.find(notePath));
-    await s.attachFile();
+    openEditor(s.app, s.find(notePath));
+    await attachFile(s.app);
     expect(s.fake.calls.at(-1)).toEqual({ cmd: "pick", args: { token: "T1", note: false } });
     expect(s.view.record!.$body).toBe(
       "первая\n[План (1).pdf](../Вложения/0a1b2c3d4e-%D0%9F%D0%BB%D0%B0%D0%BD%20(1).pdf)\n",
@@ -130,8 +130,8 @@ describe("attachments", () => {
 
   it("leaves the body alone when the chooser is cancelled", async () => {
     const s = await opened([[notePath, noteText]], { pick: () => null });
-    s.openEditor(s.find(notePath));
-    await s.attachFile();
+    openEditor(s.app, s.find(notePath));
+    await attachFile(s.app);
     expect([s.view.record!.$body, s.shown(s.view.error)]).toEqual(["первая", ""]);
   });
 });
@@ -152,9 +152,9 @@ describe("version history", () => {
         version("1772440000000-c.md", foreign),
       ],
     });
-    s.openEditor(s.find(notePath));
+    openEditor(s.app, s.find(notePath));
     s.view.record!.$body = "несохранённое";
-    await s.openHistory();
+    await openHistory(s.app);
     expect(s.fake.calls.at(-1)).toEqual({ cmd: "history", args: { token: "T1", id: uid } });
     expect(s.view.sheet).toBe("history");
     expect(s.editor.versions.map((v) => [v.stamp, v.record.$body, v.record.$path, v.record.uid])).toEqual([
@@ -162,13 +162,13 @@ describe("version history", () => {
       ["1772440000000-c.md", "чужая", notePath, uid],
     ]);
 
-    s.backToEditor();
+    backToEditor(s.app);
     expect([s.view.sheet, s.view.record!.$body]).toEqual(["edit", "несохранённое"]);
 
-    await s.openHistory();
-    s.restoreVersion(s.editor.versions[0]);
+    await openHistory(s.app);
+    restoreVersion(s.app, s.editor.versions[0]);
     expect(s.view.record).toMatchObject({ $body: "нулевая", $hash: s.find(notePath).$hash });
-    await s.saveEditor();
+    await saveEditor(s.app);
     expect(s.fake.disk.get(notePath)!.text).toBe(older);
   });
 
@@ -178,8 +178,8 @@ describe("version history", () => {
         throw "path";
       },
     });
-    s.openEditor(s.find(notePath));
-    await s.openHistory();
+    openEditor(s.app, s.find(notePath));
+    await openHistory(s.app);
     expect([s.view.sheet, s.shown(s.view.error)]).toEqual(["edit", "path"]);
   });
 });

@@ -1,15 +1,14 @@
+import type { App } from "../app.svelte";
 import { isActive, type EntryRecord } from "../entries";
 import { recordAt } from "../positions";
 import { saveBatch } from "../save";
-import { session } from "../session.svelte";
-import { view } from "../view.svelte";
 import { editedRecord, editorBatch } from "./batch";
-import { editor } from "./state.svelte";
-import { reviewMovedTwice } from "../features";
+import { editorSlice } from "./state.svelte";
 import { count, flagText, isDone } from "../fields";
 
-function storedOf(record: EntryRecord): EntryRecord | undefined {
-  return recordAt(session.records, record.$path);
+function storedOf(app: App, record: EntryRecord): EntryRecord | undefined {
+  const { session, caches } = app;
+  return recordAt(caches, session.records, record.$path);
 }
 
 function isMovedTwice(task: EntryRecord): boolean {
@@ -17,22 +16,26 @@ function isMovedTwice(task: EntryRecord): boolean {
 }
 
 /** The editor form's submit: writes the edited entry; on failure the sheet keeps the input. */
-export async function saveEditor(event?: Event): Promise<void> {
+export async function saveEditor(app: App, event?: Event): Promise<void> {
+  const { session, view } = app;
+  const editor = app.of(editorSlice);
   event?.preventDefault();
   const sheet = view.record;
   if (view.sheet !== "edit" || !sheet) return;
   const goal = { text: view.newGoal ? editor.goalText : "", kind: editor.goalKind, keys: session.periodKeys };
-  const batch = editorBatch({ ...sheet }, storedOf(sheet), editor.stop, goal);
-  if (!batch || !(await saveBatch(batch))) return;
-  const saved = storedOf(batch[batch.length - 1]);
-  if (saved && isMovedTwice(saved)) reviewMovedTwice(saved);
+  const batch = editorBatch({ ...sheet }, storedOf(app, sheet), editor.stop, goal);
+  if (!batch || !(await saveBatch(app, batch))) return;
+  const saved = storedOf(app, batch[batch.length - 1]);
+  if (saved && isMovedTwice(saved)) app.features.reviewMovedTwice(saved);
 }
 
 /** "В архив" / "Вернуть": saves the editor's values with the archive flag turned over. */
-export async function toggleArchive(): Promise<void> {
+export async function toggleArchive(app: App): Promise<void> {
+  const { view } = app;
+  const editor = app.of(editorSlice);
   const sheet = view.record;
   if (view.sheet !== "edit" || !sheet) return;
-  const record = editedRecord({ ...sheet }, storedOf(sheet), editor.stop);
+  const record = editedRecord({ ...sheet }, storedOf(app, sheet), editor.stop);
   if (!record) return;
-  await saveBatch([{ ...record, archived: flagText(isActive(sheet)), main: "" }], true);
+  await saveBatch(app, [{ ...record, archived: flagText(isActive(sheet)), main: "" }], true);
 }

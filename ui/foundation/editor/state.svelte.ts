@@ -1,6 +1,6 @@
+import type { App } from "../app.svelte";
 import type { EntryRecord } from "../entries";
-import type { Slice } from "../features";
-import { view } from "../view.svelte";
+import type { Slice } from "../state.svelte";
 import { stopText } from "./stopTime";
 
 export type GoalKind = "week" | "season" | "year";
@@ -11,8 +11,7 @@ export interface Version {
   record: EntryRecord;
 }
 
-/** The editor's own input besides the sheet record, and the history sheet's versions. */
-export const editor = $state({
+const initial = () => ({
   /** the day's stop time as HH:MM, or empty */
   stop: "",
   goalText: "",
@@ -25,7 +24,9 @@ export const editor = $state({
 });
 
 /** Whether the open editor holds input typed since it opened. */
-export function editorTyped(): boolean {
+export function editorTyped(app: App): boolean {
+  const { view } = app;
+  const editor = app.of(editorSlice);
   return (
     view.sheet === "edit" &&
     (JSON.stringify(view.record) !== view.opened ||
@@ -34,16 +35,17 @@ export function editorTyped(): boolean {
   );
 }
 
-/** The editor's own input besides its copy of the entry, kept with the drafts while it is typed. */
-export const editorSlice: Slice = {
-  reset() {
-    Object.assign(editor, { stop: "", goalText: "", goalKind: "season" });
+/**
+ * The editor's own input besides the sheet record, and the history sheet's versions; the input is
+ * kept with the drafts while it is typed.
+ */
+export const editorSlice: Slice<ReturnType<typeof initial>> = {
+  initial,
+  draft(editor, app) {
+    if (!editorTyped(app)) return null;
+    return { stop: editor.stop, goalText: editor.goalText, goalKind: editor.goalKind, newGoal: app.view.newGoal };
   },
-  draft() {
-    if (!editorTyped()) return null;
-    return { stop: editor.stop, goalText: editor.goalText, goalKind: editor.goalKind, newGoal: view.newGoal };
-  },
-  takeDraft(kept) {
+  takeDraft(editor, { view }, kept) {
     const { newGoal, ...input } = kept as { stop: string; goalText: string; goalKind: GoalKind; newGoal: boolean };
     Object.assign(editor, input);
     view.newGoal = newGoal;

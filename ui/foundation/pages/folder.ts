@@ -1,14 +1,14 @@
+import type { App } from "../app.svelte";
 import { show } from "../host";
 import { reportError } from "../report";
-import { session } from "../session.svelte";
-import { translate } from "../translate";
 
 /** Shows the journal folder in the file manager. */
-export async function showJournalFolder(): Promise<void> {
+export async function showJournalFolder(app: App): Promise<void> {
+  const { session } = app;
   try {
     await show(session.token, false);
   } catch (error) {
-    reportError(error);
+    reportError(app, error);
   }
 }
 
@@ -21,6 +21,7 @@ const reasons: Readonly<Record<string, string>> = {
 };
 
 /** Why a file was skipped, in the interface language; a system's text as the system put it. */
-export function skipReason(code: string): string {
+export function skipReason(app: App, code: string): string {
+  const { translate } = app;
   return Object.hasOwn(reasons, code) ? translate(reasons[code]) : code;
 }

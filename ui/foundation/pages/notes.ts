@@ -1,7 +1,7 @@
+import type { App } from "../app.svelte";
 import { newEntry, type EntryRecord } from "../entries";
 import { pick } from "../host";
 import { reportError } from "../report";
-import { session } from "../session.svelte";
 import { openEditor } from "../editor/open";
 
 /** The note a picked Markdown file becomes; it is written only when saved in the editor. */
@@ -9,11 +9,12 @@ export function importedNote(fileName: string, text: string): EntryRecord {
   return { ...newEntry("note", fileName.replace(/\.md$/i, "")), $body: text };
 }
 
-export async function importNote(): Promise<void> {
+export async function importNote(app: App): Promise<void> {
+  const { session } = app;
   try {
     const picked = await pick(session.token, true);
-    if (picked) openEditor(importedNote(picked[0], picked[1]));
+    if (picked) openEditor(app, importedNote(picked[0], picked[1]));
   } catch (error) {
-    reportError(error);
+    reportError(app, error);
   }
 }

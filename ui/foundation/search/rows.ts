@@ -1,3 +1,4 @@
+import type { App } from "../app.svelte";
 import { entryName, type EntryRecord } from "../entries";
 import { navigate } from "../navigation";
 import { saveBatch } from "../save";
@@ -31,12 +32,13 @@ export function preview(record: EntryRecord): string {
  * An active day opens on the Today page; everything else, archived days too, in the editor, and
  * so does a file in the days' folder whose name is no date, which has no day page to show.
  */
-export function chooseEntry(record: EntryRecord): void {
-  if (record.$kind === "day" && !isArchived(record) && isDate(entryName(record))) navigate("today", entryName(record));
-  else openEditor(record);
+export function chooseEntry(app: App, record: EntryRecord): void {
+  if (record.$kind === "day" && !isArchived(record) && isDate(entryName(record)))
+    navigate(app, "today", entryName(record));
+  else openEditor(app, record);
 }
 
 /** A restored task never returns as a priority, so it cannot break the limit of three. */
-export function restoreEntry(record: EntryRecord): Promise<boolean> {
-  return saveBatch([{ ...record, archived: "", main: "" }], true);
+export function restoreEntry(app: App, record: EntryRecord): Promise<boolean> {
+  return saveBatch(app, [{ ...record, archived: "", main: "" }], true);
 }

@@ -1,3 +1,4 @@
+import type { App } from "../app.svelte";
 import { link } from "../host";
 import { reportError } from "../report";
 
@@ -10,10 +11,10 @@ export const aboutLinks: readonly string[] = [
   "File over app · Steph Ango",
 ];
 
-export async function openLink(index: number): Promise<void> {
+export async function openLink(app: App, index: number): Promise<void> {
   try {
     await link(index);
   } catch (error) {
-    reportError(error);
+    reportError(app, error);
   }
 }

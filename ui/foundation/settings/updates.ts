@@ -1,11 +1,11 @@
-import { checkForUpdates as runUpdateCheck } from "../features";
+import type { App } from "../app.svelte";
 import { closeSheet } from "../navigation";
-import { session } from "../session.svelte";
 
 /** "Проверить обновления…": not from the sample journal, whose session is not the real one. */
-export function checkForUpdates(): void {
+export function checkForUpdates(app: App): void {
+  const { session } = app;
   if (session.sample) return;
-  closeSheet();
+  closeSheet(app);
   // The update component declares the check; foundation knows only that one may exist.
-  runUpdateCheck();
+  app.features.checkForUpdates();
 }

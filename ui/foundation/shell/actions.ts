@@ -1,19 +1,20 @@
 // Shell actions shared by the sidebar, the header, the "more" sheet and the keyboard.
+import type { App } from "../app.svelte";
 import { openJournal } from "../open";
 import { refreshJournal } from "../refresh";
-import { hideSheet, notify, openSheet, view } from "../view.svelte";
-import { session } from "../session.svelte";
+import { hideSheet, notify, openSheet } from "../view.svelte";
 import { navigate } from "../navigation";
-import { prefs, setPref } from "../prefs.svelte";
+import { setPref } from "../prefs.svelte";
 import { resized, type Shortcut } from "../keys";
 
-export function openTour(): void {
-  openSheet("tour");
+export function openTour(app: App): void {
+  openSheet(app, "tour");
 }
 
-export function openSearch(): void {
+export function openSearch(app: App): void {
+  const { view } = app;
   view.search = "";
-  openSheet("search");
+  openSheet(app, "search");
 }
 
 /**
@@ -21,40 +22,42 @@ export function openSearch(): void {
  * day ahead gets the notice instead, and the sheet it was asked from goes, since a notice waits
  * while a sheet is open.
  */
-export function openEvening(): void {
+export function openEvening(app: App): void {
+  const { session, view } = app;
   if (view.day > view.today) {
-    hideSheet();
-    notify({ source: "Этот день ещё впереди." });
-  } else openSheet("evening", { ...session.dayEntry });
+    hideSheet(app);
+    notify(app, { source: "Этот день ещё впереди." });
+  } else openSheet(app, "evening", { ...session.dayEntry });
 }
 
-export function runShortcut(action: Shortcut): void {
+export function runShortcut(app: App, action: Shortcut): void {
+  const { view, prefs } = app;
   switch (action) {
     case "settings":
-      return openSheet("settings");
+      return openSheet(app, "settings");
     case "open":
-      return void openJournal("open");
+      return void openJournal(app, "open");
     case "bigger":
     case "smaller":
     case "normal":
-      return setPref("size", resized(Number(prefs.size), action));
+      return setPref(app, "size", resized(Number(prefs.size), action));
     case "quick":
-      return openSheet("quick");
+      return openSheet(app, "quick");
     case "search":
-      return openSearch();
+      return openSearch(app);
     case "refresh":
-      return void refreshJournal();
+      return void refreshJournal(app);
     case "today":
-      return navigate("today", view.today);
+      return navigate(app, "today", view.today);
     case "inbox":
-      return navigate("inbox");
+      return navigate(app, "inbox");
     case "week":
-      return navigate("week");
+      return navigate(app, "week");
     case "keys":
-      return openSheet("keys");
+      return openSheet(app, "keys");
     case "evening":
       // A day ahead has no evening yet; the shortcut passes over it without a word.
-      if (view.day <= view.today) openEvening();
+      if (view.day <= view.today) openEvening(app);
       return;
   }
 }

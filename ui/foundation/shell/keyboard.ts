@@ -1,22 +1,22 @@
 // The one key-down handler on the window.
+import type { App } from "../app.svelte";
 import { runShortcut, openTour } from "./actions";
 import { shortcutOf } from "../keys";
-import { escape } from "../features";
 import { closeSheet } from "../navigation";
-import { session } from "../session.svelte";
-import { view } from "../view.svelte";
-import { answerConflict, conflict } from "../conflict/conflict.svelte";
+import { answerConflict, conflictPiece } from "../conflict/conflict.svelte";
 
-export function onKeyDown(event: KeyboardEvent): void {
+export function onKeyDown(app: App, event: KeyboardEvent): void {
+  const { session, view } = app;
+  const conflict = app.of(conflictPiece);
   if (event.key === "Escape") {
     if (conflict.open) {
       // Back to the sheet, with what was typed.
       event.preventDefault();
-      answerConflict("");
+      answerConflict(app, "");
     } else if (view.sheet) {
       event.preventDefault();
-      closeSheet();
-    } else if (!escape()) {
+      closeSheet(app);
+    } else if (!app.features.escape()) {
       view.newGoal = false;
     }
     return;
@@ -24,7 +24,7 @@ export function onKeyDown(event: KeyboardEvent): void {
   if (event.key === "F1") {
     if (!view.sheet && !session.busy) {
       event.preventDefault();
-      openTour();
+      openTour(app);
     }
     return;
   }
@@ -32,5 +32,5 @@ export function onKeyDown(event: KeyboardEvent): void {
   const { matched, action } = shortcutOf(event, session.journalOpen);
   if (!matched) return;
   event.preventDefault();
-  if (action) runShortcut(action);
+  if (action) runShortcut(app, action);
 }
