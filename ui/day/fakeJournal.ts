@@ -29,10 +29,10 @@ export async function openedJournal(files: Iterable<[string, string]> = []) {
     ...(await import("../foundation/open")),
     ...(await import("../foundation/navigation")),
     ...(await import("../foundation/message")),
-    ...(await import("./plan.svelte")),
+    ...(await import("./morning/plan.svelte")),
     ...(await import("./restart/restart.svelte")),
-    ...(await import("./startDay")),
-    ...(await import("./addTask")),
+    ...(await import("./morning/startDay")),
+    ...(await import("./today/addTask")),
     ...(await import("../foundation/prefs.svelte")),
   };
   modules.prefs.lang = "ru";

@@ -5,7 +5,7 @@ import { prefs } from "../foundation/prefs.svelte";
 import { record } from "./fakeJournal";
 import { morningNote } from "./today/carried";
 import { dayLabel } from "./today/heading";
-import { restartOffered } from "./today/morningForm";
+import { restartOffered } from "./morning/morningForm";
 
 const conflictCopy = "2026-03-03.sync-conflict-20260303-101500-ABCDEFG";
 

@@ -22,7 +22,7 @@ async function started(files: Iterable<[string, string]> = [note, anchor]) {
     ...(await import("./editor/open")),
     ...(await import("./editor/save")),
     ...(await import("./sample")),
-    ...(await import("../day/plan.svelte")),
+    ...(await import("../day/morning/plan.svelte")),
     ...(await import("../day/inbox/inbox.svelte")),
   };
   (await import("../features")).registerFeatures();

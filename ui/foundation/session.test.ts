@@ -21,8 +21,8 @@ async function start(files: Iterable<[string, string]> = []) {
     ...(await import("./navigation")),
     ...(await import("./prefs.svelte")),
     ...(await import("./message")),
-    ...(await import("../day/plan.svelte")),
-    ...(await import("../day/focus.svelte")),
+    ...(await import("../day/morning/plan.svelte")),
+    ...(await import("../day/focus/focus.svelte")),
   };
   (await import("../features")).registerFeatures();
   modules.listenJournal();

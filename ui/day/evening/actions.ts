@@ -6,7 +6,7 @@ import { navigate } from "../../foundation/navigation";
 import { session } from "../../foundation/session.svelte";
 import { translate } from "../../foundation/translate";
 import { view } from "../../foundation/view.svelte";
-import { plan } from "../plan.svelte";
+import { plan } from "../morning/plan.svelte";
 import { evening } from "./evening.svelte";
 import { eveningBatch } from "./finish";
 

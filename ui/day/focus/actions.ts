@@ -5,7 +5,7 @@ import { isDone } from "../../foundation/fields";
 import { saveBatch } from "../../foundation/save";
 import { session } from "../../foundation/session.svelte";
 import { showPage, view } from "../../foundation/view.svelte";
-import { runCountdown, tickFocus, timer } from "../focus.svelte";
+import { runCountdown, tickFocus, timer } from "./focus.svelte";
 import { focusSeconds } from "./countdown";
 
 /** Starts a timer on the task unless one exists, and shows the focus view. */

@@ -19,7 +19,7 @@ async function opened(files: [string, string][]) {
     ...(await import("../../foundation/features")),
     ...(await import("../../foundation/shell/keyboard")),
     ...(await import("../../foundation/save")),
-    ...(await import("../focus.svelte")),
+    ...(await import("./focus.svelte")),
     ...(await import("./actions")),
   };
   const stored = (file: [string, string]) => s.session.records.find((record) => record.$path === file[0])!;

@@ -4,8 +4,8 @@ import { flagText } from "../../foundation/fields";
 import { saveBatch } from "../../foundation/save";
 import { session } from "../../foundation/session.svelte";
 import { view } from "../../foundation/view.svelte";
-import { archiveTask, rescheduleTask } from "../tasks/actions";
-import { storedTask } from "../tasks/rules";
+import { archiveTask, rescheduleTask } from "../../shared/tasks/actions";
+import { storedTask } from "../../shared/tasks/rules";
 
 /** The item's text as a new note, followed by the item archived: the task stays findable. */
 export function notesBatch(item: EntryRecord): EntryRecord[] {

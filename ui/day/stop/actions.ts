@@ -4,7 +4,7 @@ import type { EntryRecord } from "../../foundation/entries";
 import { saveBatch } from "../../foundation/save";
 import { session } from "../../foundation/session.svelte";
 import { view } from "../../foundation/view.svelte";
-import { rescheduleTask } from "../tasks/actions";
+import { rescheduleTask } from "../../shared/tasks/actions";
 
 /** "Перенести": to the day after the day in view, counted as a move. */
 export function moveToTomorrow(task: EntryRecord): Promise<boolean> {

@@ -6,7 +6,7 @@ import { morningNote, weekAgoReview } from "./carried";
 import { addPlaceholder, firstDayTip, focusTarget, priorityCounter } from "./dayPlan";
 import { eveningFooter } from "./footer";
 import { landscapeOf, landscapePress } from "./landscape";
-import { canStart, fromInboxChoices, restartOffered, startLabel } from "./morningForm";
+import { canStart, fromInboxChoices, restartOffered, startLabel } from "../morning/morningForm";
 import { daySection } from "./section";
 
 const today = "2026-03-04";

@@ -1,6 +1,6 @@
 // The morning form's unsent input, kept per day: a day left half typed finds its text again.
-import type { Slice } from "../foundation/features";
-import { view } from "../foundation/view.svelte";
+import type { Slice } from "../../foundation/features";
+import { view } from "../../foundation/view.svelte";
 
 /** Unsent input of a day that is not in view. */
 export interface DayDrafts {

@@ -18,7 +18,7 @@ async function opened(files: [string, string][]) {
     ...(await import("../../foundation/message")),
     ...(await import("../../foundation/editor/open")),
     ...(await import("../../foundation/editor/save")),
-    ...(await import("../restart/restart.svelte")),
+    ...(await import("../../day/restart/restart.svelte")),
     ...(await import("./sheetTexts.svelte")),
     ...(await import("./actions")),
   };

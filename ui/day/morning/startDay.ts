@@ -1,12 +1,12 @@
 // The morning form's save (and the restart page's, with the resumed flag).
-import type { EntryRecord } from "../foundation/entries";
-import { navigate } from "../foundation/navigation";
-import { saveBatch } from "../foundation/save";
-import { session } from "../foundation/session.svelte";
-import { view } from "../foundation/view.svelte";
+import type { EntryRecord } from "../../foundation/entries";
+import { navigate } from "../../foundation/navigation";
+import { saveBatch } from "../../foundation/save";
+import { session } from "../../foundation/session.svelte";
+import { view } from "../../foundation/view.svelte";
 import { morningBatch } from "./morningBatch";
 import { plan } from "./plan.svelte";
-import { restart } from "./restart/restart.svelte";
+import { restart } from "../restart/restart.svelte";
 
 /**
  * Saves the morning plan of the day in view, not undoable. Only a stored plan clears the

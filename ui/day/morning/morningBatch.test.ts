@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { anchorPath, namedEntry, type EntryRecord } from "../foundation/entries";
-import { prefs } from "../foundation/prefs.svelte";
-import { record } from "./fakeJournal";
+import { anchorPath, namedEntry, type EntryRecord } from "../../foundation/entries";
+import { prefs } from "../../foundation/prefs.svelte";
+import { record } from "../fakeJournal";
 import { morningBatch, type MorningPlan } from "./morningBatch";
 
 const anchor = () => record("season", "Начало", { date: "2026-01-05" });

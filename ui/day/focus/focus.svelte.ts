@@ -1,6 +1,6 @@
 // The focus timer: which task it counts down for, until when, and where the view came from.
-import type { Slice } from "../foundation/features";
-import type { PageId } from "../foundation/view.svelte";
+import type { Slice } from "../../foundation/features";
+import type { PageId } from "../../foundation/view.svelte";
 
 export interface FocusTimer {
   /** uid of the task being focused on */

@@ -20,11 +20,11 @@ describe("the midnight rollover", () => {
     vi.resetModules();
     vi.useFakeTimers();
     vi.setSystemTime(new Date(2026, 2, 2, 23, 59, 50));
-    const { registerFeatures } = await import("../features");
+    const { registerFeatures } = await import("../../features");
     registerFeatures();
     const { plan } = await import("./plan.svelte");
-    const { view, showPage } = await import("../foundation/view.svelte");
-    const { tickView } = await import("../foundation/clock");
+    const { view, showPage } = await import("../../foundation/view.svelte");
+    const { tickView } = await import("../../foundation/clock");
     plan.letter = "позвонить маме";
     tickView(new Date(2026, 2, 3, 0, 0, 30));
     expect([view.today, view.day, plan.letter]).toEqual(["2026-03-03", "2026-03-03", ""]);

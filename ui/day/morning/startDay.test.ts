@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { anchorPath, type File } from "../foundation/entries";
-import { entryFile } from "../foundation/fakeHost";
-import { openedJournal } from "./fakeJournal";
-import { daySection } from "./today/section";
+import { anchorPath, type File } from "../../foundation/entries";
+import { entryFile } from "../../foundation/fakeHost";
+import { openedJournal } from "../fakeJournal";
+import { daySection } from "../today/section";
 
 const note = entryFile("note", "n");
 const anchor = entryFile("season", "Начало", { date: "2026-01-05" });
