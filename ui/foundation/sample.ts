@@ -1,7 +1,10 @@
+import { addDays } from "./dates";
 import type { EntryRecord } from "./entries";
+import { navigate } from "./navigation";
 import { refreshJournal } from "./refresh";
 import { resetView, session, type Snapshot } from "./session.svelte";
 import { parkSlices, restoreSlices } from "./features";
+import { translate } from "./translate";
 import { showPage, view, type PageId } from "./view.svelte";
 
 /** Builds the sample journal for a date; the tour supplies the real one. */
@@ -67,4 +70,16 @@ export function leaveSample(): void {
   if (!snapshot?.path) return;
   restore(snapshot);
   void refreshJournal();
+}
+
+/** The sample's line about the day, for the evening sheet's "Подставить пример Колвара". */
+export function sampleReview(): string {
+  return translate("Лёва сам разложил яблоки в форме. Получилось целое солнце.");
+}
+
+/** "Утро Колвара": the sample's clock stands still, so its today moves on by hand. */
+export function nextSampleMorning(): void {
+  if (!session.sample || session.busy) return;
+  view.today = addDays(view.today, 1);
+  navigate("today", view.today);
 }

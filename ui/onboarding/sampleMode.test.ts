@@ -19,7 +19,6 @@ async function start() {
     ...(await import("../foundation/sample")),
     ...(await import("../foundation/message")),
     ...(await import("../foundation/prefs.svelte")),
-    ...(await import("../day/evening/actions")),
     ...(await import("./sampleMode")),
     ...(await import("./tour.svelte")),
   };

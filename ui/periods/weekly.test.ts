@@ -3,7 +3,7 @@
 // brings the anchor at today's Monday.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { entryFile } from "../foundation/fakeHost";
-import { openedJournal } from "../day/fakeJournal";
+import { openedJournal } from "../shared/fakeJournal";
 
 beforeEach(() => {
   vi.useFakeTimers();

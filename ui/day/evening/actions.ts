@@ -1,10 +1,8 @@
 // The evening's saves: finishing the day, reopening it and changing the note to self. None of
 // them is undoable.
-import { addDays } from "../../foundation/dates";
 import { saveBatch } from "../../foundation/save";
 import { navigate } from "../../foundation/navigation";
 import { session } from "../../foundation/session.svelte";
-import { translate } from "../../foundation/translate";
 import { view } from "../../foundation/view.svelte";
 import { plan } from "../morning/plan.svelte";
 import { evening } from "./evening.svelte";
@@ -39,16 +37,4 @@ export async function saveLetter(): Promise<boolean> {
   const saved = await saveBatch([{ ...session.dayEntry, toSelf: plan.letter }]);
   if (saved) plan.letter = "";
   return saved;
-}
-
-/** The sample's line about the day, for the evening sheet's "Подставить пример Колвара". */
-export function sampleReview(): string {
-  return translate("Лёва сам разложил яблоки в форме. Получилось целое солнце.");
-}
-
-/** "Утро Колвара": the sample's clock stands still, so its today moves on by hand. */
-export function nextSampleMorning(): void {
-  if (!session.sample || session.busy) return;
-  view.today = addDays(view.today, 1);
-  navigate("today", view.today);
 }

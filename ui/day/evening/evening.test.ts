@@ -17,6 +17,7 @@ async function eveningOn(files: [string, string][], now = new Date(2026, 2, 2, 2
   const modules = {
     ...s,
     ...(await import("./actions")),
+    ...(await import("../../foundation/sample")),
     ...(await import("./evening.svelte")),
     ...(await import("../../foundation/shell/actions")),
     ...(await import("../../foundation/save")),

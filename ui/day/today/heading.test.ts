@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { prefs } from "../../foundation/prefs.svelte";
-import { dayLabel, isRestWeek } from "./heading";
+import { isRestWeek } from "../../foundation/dates";
+import { dayLabel } from "./heading";
 
 describe("the heading of the day", () => {
   it.each([
