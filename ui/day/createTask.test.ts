@@ -3,7 +3,7 @@ import { serializeEntry } from "../foundation/entries";
 import { entryFile } from "../foundation/fakeHost";
 import { newTask } from "./createTask";
 import { openedJournal } from "./fakeJournal";
-import { addTask } from "./addTask";
+import { addTask } from "./today/addTask";
 import { addPlaceholder } from "./today/dayPlan";
 
 beforeEach(() => {

@@ -1,49 +1,25 @@
-// For the day's tests: records made in a line, and a journal opened in front of a fake host in an
-// app of its own, so one test's saves never reach the next.
-import { kindFolders, type EntryRecord, type Kind } from "../foundation/entries";
-import { openJournal } from "../foundation/open";
-import { testApp } from "../foundation/testApp";
-import { weeklySlice } from "../periods/weekly.svelte";
+// For the day's tests: the features' test journal, with the day's own state at hand.
+import { openedJournal as openedFoundation } from "../shared/fakeJournal";
 import { eveningSlice } from "./evening/evening.svelte";
-import { focusSlice } from "./focus.svelte";
+import { focusSlice } from "./focus/focus.svelte";
 import { inboxSlice } from "./inbox/inbox.svelte";
-import { planSlice } from "./plan.svelte";
+import { planSlice } from "./morning/plan.svelte";
 import { restartSlice } from "./restart/restart.svelte";
 import { stopTimePiece } from "./stop/stopTime.svelte";
 
-let uids = 0;
-
-/** An entry as read from a file named `name`; `$hash` null makes it one never written. */
-export function record(kind: Kind, name: string, fields: Partial<EntryRecord> = {}): EntryRecord {
-  return {
-    uid: `00000000-0000-4000-8000-${(++uids).toString(16).padStart(12, "0")}`,
-    title: name,
-    $path: `${kindFolders[kind]}/${name}.md`,
-    $kind: kind,
-    $body: "",
-    $hash: "h",
-    ...fields,
-  };
-}
+export { record } from "../shared/fakeJournal";
 
 /** An app in front of a fake host holding `files`, the journal open, and the day's state at hand. */
 export async function openedJournal(files: Iterable<[string, string]> = []) {
-  const { app, fake } = testApp({ files });
-  await openJournal(app, "open");
-  const { session, view, prefs, shown } = app;
+  const opened = await openedFoundation(files);
+  const { app } = opened;
   return {
-    app,
-    fake,
-    session,
-    view,
-    prefs,
-    shown,
+    ...opened,
     plan: app.of(planSlice),
     restart: app.of(restartSlice),
     timer: app.of(focusSlice),
     evening: app.of(eveningSlice),
     inbox: app.of(inboxSlice),
     stopTime: app.of(stopTimePiece),
-    weekly: app.of(weeklySlice),
   };
 }

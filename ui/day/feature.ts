@@ -2,8 +2,8 @@
 import type { Feature } from "../foundation/features";
 import { minimizeFocus } from "./focus/actions";
 import FocusPage from "./focus/FocusPage.svelte";
-import FocusLink from "./FocusLink.svelte";
-import { focusSlice } from "./focus.svelte";
+import FocusLink from "./focus/FocusLink.svelte";
+import { focusSlice } from "./focus/focus.svelte";
 import EveningSheet from "./evening/EveningSheet.svelte";
 import { eveningSlice, eveningTyped } from "./evening/evening.svelte";
 import InboxGroup from "./inbox/InboxGroup.svelte";
@@ -11,18 +11,18 @@ import InboxPage from "./inbox/InboxPage.svelte";
 import { inboxSlice } from "./inbox/inbox.svelte";
 import QuickSheet from "./inbox/QuickSheet.svelte";
 import RestartPage from "./restart/RestartPage.svelte";
-import { planSlice } from "./plan.svelte";
+import { planSlice } from "./morning/plan.svelte";
 import { restartSlice } from "./restart/restart.svelte";
-import FromInboxSheet from "./sheets/FromInboxSheet.svelte";
-import ReplaceSheet from "./sheets/ReplaceSheet.svelte";
-import ResolveSheet from "./sheets/ResolveSheet.svelte";
-import TaskMenuSheet from "./sheets/TaskMenuSheet.svelte";
-import { openResolve } from "./tasks/actions";
+import FromInboxSheet from "./morning/FromInboxSheet.svelte";
+import ReplaceSheet from "../shared/tasks/ReplaceSheet.svelte";
+import ResolveSheet from "../shared/tasks/ResolveSheet.svelte";
+import TaskMenuSheet from "./tasks/TaskMenuSheet.svelte";
+import { openResolve } from "../shared/tasks/actions";
 import { captureFromDesktop } from "./inbox/capture";
 import { listen } from "../foundation/host";
-import { rowKeyGroup } from "./tasks/rowKeys";
-import { resolveSlice } from "./tasks/sheetTexts.svelte";
-import TodayPage from "./TodayPage.svelte";
+import { rowKeyGroup } from "../shared/tasks/rowKeys";
+import { resolveSlice } from "../shared/tasks/sheetTexts.svelte";
+import TodayPage from "./today/TodayPage.svelte";
 
 export const day: Feature = {
   pages: { today: TodayPage, inbox: InboxPage, restart: RestartPage },

@@ -4,7 +4,7 @@ import { entryName } from "../foundation/entries";
 import { record } from "./fakeJournal";
 import { morningNote } from "./today/carried";
 import { dayLabel } from "./today/heading";
-import { restartOffered } from "./today/morningForm";
+import { restartOffered } from "./morning/morningForm";
 import { testApp } from "../foundation/testApp";
 
 const { app } = testApp();

@@ -35,6 +35,11 @@ export function seasonStart(date: string, anchor: string): string {
   return addDays(anchor, 49 * Math.floor(days / 49));
 }
 
+/** The seventh week of a season, days 42 to 48 from its start, is its pause. */
+export function isRestWeek(day: string, anchor: string): boolean {
+  return day >= addDays(seasonStart(day, anchor), 42);
+}
+
 export interface PeriodKeys {
   week: string;
   season: string;

@@ -1,5 +1,7 @@
 import type { App } from "./app.svelte";
+import { addDays } from "./dates";
 import type { EntryRecord } from "./entries";
+import { navigate } from "./navigation";
 import { refreshJournal } from "./refresh";
 import { resetView, type Snapshot } from "./session.svelte";
 import { showPage, type PageId } from "./view.svelte";
@@ -63,4 +65,17 @@ export function leaveSample(app: App): void {
   Object.assign(session, snapshot.journal);
   restore(app, snapshot);
   void refreshJournal(app);
+}
+
+/** The sample's line about the day, for the evening sheet's "Подставить пример Колвара". */
+export function sampleReview({ translate }: App): string {
+  return translate("Лёва сам разложил яблоки в форме. Получилось целое солнце.");
+}
+
+/** "Утро Колвара": the sample's clock stands still, so its today moves on by hand. */
+export function nextSampleMorning(app: App): void {
+  const { session, view } = app;
+  if (!session.sample || session.busy) return;
+  view.today = addDays(view.today, 1);
+  navigate(app, "today", view.today);
 }

@@ -11,8 +11,8 @@ import { saveBatch, undoLast } from "./save";
 import { resetView } from "./session.svelte";
 import { openSheet } from "./view.svelte";
 import { testApp } from "./testApp";
-import { planSlice } from "../day/plan.svelte";
-import { focusSlice } from "../day/focus.svelte";
+import { planSlice } from "../day/morning/plan.svelte";
+import { focusSlice } from "../day/focus/focus.svelte";
 
 const conflictMessage = "Файл изменён или перемещён вне Lumeth Day. Оригинал не перезаписан.";
 

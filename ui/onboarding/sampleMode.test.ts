@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { entryFile } from "../foundation/fakeHost";
 import { testApp } from "../foundation/testApp";
-import { nextSampleMorning } from "../day/evening/actions";
 import { openJournal } from "../foundation/open";
+import { nextSampleMorning } from "../foundation/sample";
 import { saveBatch } from "../foundation/save";
 import { openSheet } from "../foundation/view.svelte";
 import { trySample } from "./sampleMode";

@@ -2,9 +2,8 @@
 process.env.TZ = "Europe/Berlin";
 
 import { describe, expect, it } from "vitest";
-import { periodKeys } from "../foundation/dates";
+import { isRestWeek, periodKeys } from "../foundation/dates";
 import { anchorPath, seasonAnchor, type EntryRecord } from "../foundation/entries";
-import { isRestWeek } from "../day/today/heading";
 import { Caches } from "../foundation/caches";
 
 const caches = new Caches();

@@ -2,11 +2,12 @@
 // in view, keeps its answers through a failed save, and a season goal saved without an anchor
 // brings the anchor at today's Monday.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { newEntry } from "../foundation/entries";
 import { entryFile } from "../foundation/fakeHost";
-import { openedJournal } from "../day/fakeJournal";
 import { navigate } from "../foundation/navigation";
 import { saveBatch } from "../foundation/save";
-import { openWeekly, saveWeekly } from "./weekly.svelte";
+import { openedJournal } from "../shared/fakeJournal";
+import { openWeekly, saveWeekly, weeklySlice } from "./weekly.svelte";
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -17,7 +18,7 @@ afterEach(() => vi.useRealTimers());
 
 async function journal(files: [string, string][] = []) {
   const s = await openedJournal(files);
-  return { ...s, ...(await import("./weekly.svelte")), ...(await import("../foundation/save")) };
+  return { ...s, weekly: s.app.of(weeklySlice) };
 }
 
 const written = (s: Awaited<ReturnType<typeof journal>>) =>
@@ -58,7 +59,6 @@ describe("a season goal saved in a journal without an anchor", () => {
   it("writes the anchor at today's Monday beside it, even while another week is in view", async () => {
     const s = await journal([entryFile("note", "n")]);
     navigate(s.app, "season", "2026-03-25");
-    const { newEntry } = await import("../foundation/entries");
     await saveBatch(s.app, [
       { ...newEntry("goal", "Три пирога"), period: "Сезоны", date: s.session.periodKeys.season },
     ]);

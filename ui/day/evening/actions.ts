@@ -1,10 +1,9 @@
 // The evening's saves: finishing the day, reopening it and changing the note to self. None of
 // them is undoable.
 import type { App } from "../../foundation/app.svelte";
-import { addDays } from "../../foundation/dates";
 import { saveBatch } from "../../foundation/save";
 import { navigate } from "../../foundation/navigation";
-import { planSlice } from "../plan.svelte";
+import { planSlice } from "../morning/plan.svelte";
 import { eveningSlice } from "./evening.svelte";
 import { eveningBatch } from "./finish";
 
@@ -43,18 +42,4 @@ export async function saveLetter(app: App): Promise<boolean> {
   const saved = await saveBatch(app, [{ ...session.dayEntry, toSelf: plan.letter }]);
   if (saved) plan.letter = "";
   return saved;
-}
-
-/** The sample's line about the day, for the evening sheet's "Подставить пример Колвара". */
-export function sampleReview(app: App): string {
-  const { translate } = app;
-  return translate("Лёва сам разложил яблоки в форме. Получилось целое солнце.");
-}
-
-/** "Утро Колвара": the sample's clock stands still, so its today moves on by hand. */
-export function nextSampleMorning(app: App): void {
-  const { session, view } = app;
-  if (!session.sample || session.busy) return;
-  view.today = addDays(view.today, 1);
-  navigate(app, "today", view.today);
 }

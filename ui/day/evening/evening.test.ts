@@ -5,11 +5,11 @@ import { openedJournal, record } from "../fakeJournal";
 import { canCarryIntention, eveningBatch, nextDayOf, type EveningInput } from "./finish";
 import { Caches } from "../../foundation/caches";
 import { navigate } from "../../foundation/navigation";
-import { enterSample } from "../../foundation/sample";
 import { saveBatch } from "../../foundation/save";
 import { openEvening, runShortcut } from "../../foundation/shell/actions";
 import { openSheet } from "../../foundation/view.svelte";
-import { finishDay, nextSampleMorning, reopenDay, sampleReview, saveLetter } from "./actions";
+import { enterSample, nextSampleMorning, sampleReview } from "../../foundation/sample";
+import { finishDay, reopenDay, saveLetter } from "./actions";
 
 const caches = new Caches();
 

@@ -5,7 +5,7 @@ import type { EntryRecord } from "../../foundation/entries";
 import { isDone } from "../../foundation/fields";
 import { saveBatch } from "../../foundation/save";
 import { showPage } from "../../foundation/view.svelte";
-import { runCountdown, tickFocus, focusSlice } from "../focus.svelte";
+import { runCountdown, tickFocus, focusSlice } from "./focus.svelte";
 import { focusSeconds } from "./countdown";
 
 /** Starts a timer on the task unless one exists, and shows the focus view. */

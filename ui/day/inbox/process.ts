@@ -3,8 +3,8 @@ import type { App } from "../../foundation/app.svelte";
 import { newEntry, type EntryRecord } from "../../foundation/entries";
 import { flagText } from "../../foundation/fields";
 import { saveBatch } from "../../foundation/save";
-import { archiveTask, rescheduleTask } from "../tasks/actions";
-import { storedTask } from "../tasks/rules";
+import { archiveTask, rescheduleTask } from "../../shared/tasks/actions";
+import { storedTask } from "../../shared/tasks/rules";
 
 /** The item's text as a new note, followed by the item archived: the task stays findable. */
 export function notesBatch(item: EntryRecord): EntryRecord[] {

@@ -7,7 +7,7 @@ import { navigate } from "../../foundation/navigation";
 import { enterSample, leaveSample } from "../../foundation/sample";
 import { undoLast } from "../../foundation/save";
 import { toToday } from "../inbox/process";
-import { startDay } from "../startDay";
+import { startDay } from "../morning/startDay";
 import { archiveSelected, oldItemsOf, promisesOf } from "./restart";
 
 const caches = new Caches();

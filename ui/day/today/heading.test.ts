@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { dayLabel, isRestWeek } from "./heading";
+import { isRestWeek } from "../../foundation/dates";
 import { testApp } from "../../foundation/testApp";
+import { dayLabel } from "./heading";
 
 const { app } = testApp();
 const { prefs } = app;

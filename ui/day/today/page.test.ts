@@ -5,7 +5,7 @@ import { morningNote, weekAgoReview } from "./carried";
 import { addPlaceholder, firstDayTip, focusTarget, priorityCounter } from "./dayPlan";
 import { eveningFooter } from "./footer";
 import { landscapeOf, landscapePress } from "./landscape";
-import { canStart, fromInboxChoices, restartOffered, startLabel } from "./morningForm";
+import { canStart, fromInboxChoices, restartOffered, startLabel } from "../morning/morningForm";
 import { daySection } from "./section";
 import { Caches } from "../../foundation/caches";
 import { testApp } from "../../foundation/testApp";

@@ -1,11 +1,11 @@
 // The morning form's save (and the restart page's, with the resumed flag).
-import type { App } from "../foundation/app.svelte";
-import type { EntryRecord } from "../foundation/entries";
-import { navigate } from "../foundation/navigation";
-import { saveBatch } from "../foundation/save";
+import type { App } from "../../foundation/app.svelte";
+import type { EntryRecord } from "../../foundation/entries";
+import { navigate } from "../../foundation/navigation";
+import { saveBatch } from "../../foundation/save";
 import { morningBatch } from "./morningBatch";
 import { planSlice } from "./plan.svelte";
-import { restartSlice } from "./restart/restart.svelte";
+import { restartSlice } from "../restart/restart.svelte";
 
 /**
  * Saves the morning plan of the day in view, not undoable. Only a stored plan clears the

@@ -1,8 +1,8 @@
 import { describe, expect, it, vi } from "vitest";
 import { planSlice } from "./plan.svelte";
-import { showPage } from "../foundation/view.svelte";
-import { tickView } from "../foundation/clock";
-import { testApp } from "../foundation/testApp";
+import { showPage } from "../../foundation/view.svelte";
+import { tickView } from "../../foundation/clock";
+import { testApp } from "../../foundation/testApp";
 
 describe("the morning form's unsent input", () => {
   it.each([

@@ -1,13 +1,13 @@
 // What saving the morning plan writes, in this order: the day, the season anchor when the
 // journal has none, the first task, the task picked from the Inbox, the restart's agreement.
-import type { App } from "../foundation/app.svelte";
-import { weekStart } from "../foundation/dates";
-import { anchorPath, newEntry, type EntryRecord } from "../foundation/entries";
-import { flagText } from "../foundation/fields";
-import { recordAt } from "../foundation/positions";
-import { newTask } from "./createTask";
-import { hasRoomForPriority } from "./priorities";
-import { anchorEntry } from "../foundation/anchor";
+import type { App } from "../../foundation/app.svelte";
+import { weekStart } from "../../foundation/dates";
+import { anchorPath, newEntry, type EntryRecord } from "../../foundation/entries";
+import { flagText } from "../../foundation/fields";
+import { recordAt } from "../../foundation/positions";
+import { newTask } from "../createTask";
+import { hasRoomForPriority } from "../priorities";
+import { anchorEntry } from "../../foundation/anchor";
 
 export interface MorningPlan {
   /** the day in view */

@@ -1,7 +1,7 @@
 // The focus timer: which task it counts down for, until when, and where the view came from.
-import type { App } from "../foundation/app.svelte";
-import type { Slice } from "../foundation/state.svelte";
-import type { PageId } from "../foundation/view.svelte";
+import type { App } from "../../foundation/app.svelte";
+import type { Slice } from "../../foundation/state.svelte";
+import type { PageId } from "../../foundation/view.svelte";
 
 export interface FocusTimer {
   /** uid of the task being focused on */

@@ -1,9 +1,9 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { anchorPath, namedEntry, type EntryRecord } from "../foundation/entries";
-import { record } from "./fakeJournal";
+import { anchorPath, namedEntry, type EntryRecord } from "../../foundation/entries";
+import { record } from "../fakeJournal";
 import { morningBatch, type MorningPlan } from "./morningBatch";
-import { Caches } from "../foundation/caches";
-import { testApp } from "../foundation/testApp";
+import { Caches } from "../../foundation/caches";
+import { testApp } from "../../foundation/testApp";
 
 const { app } = testApp();
 const { prefs } = app;

@@ -1,5 +1,5 @@
 // The morning form's unsent input, kept per day: a day left half typed finds its text again.
-import type { Slice } from "../foundation/state.svelte";
+import type { Slice } from "../../foundation/state.svelte";
 
 /** Unsent input of a day that is not in view. */
 export interface DayDrafts {

@@ -1,10 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { anchorPath, type File } from "../foundation/entries";
-import { entryFile } from "../foundation/fakeHost";
-import { openedJournal } from "./fakeJournal";
-import { daySection } from "./today/section";
-import { navigate } from "../foundation/navigation";
-import { openSheet } from "../foundation/view.svelte";
+import { anchorPath, type File } from "../../foundation/entries";
+import { entryFile } from "../../foundation/fakeHost";
+import { openedJournal } from "../fakeJournal";
+import { navigate } from "../../foundation/navigation";
+import { openSheet } from "../../foundation/view.svelte";
+import { daySection } from "../today/section";
 import { startDay } from "./startDay";
 
 const note = entryFile("note", "n");

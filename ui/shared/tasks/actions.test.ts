@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { parseEntry, type EntryRecord } from "../../foundation/entries";
 import { entryFile } from "../../foundation/fakeHost";
 import { testApp } from "../../foundation/testApp";
-import { restartSlice } from "../restart/restart.svelte";
+import { restartSlice } from "../../day/restart/restart.svelte";
 import { resolveSlice } from "./sheetTexts.svelte";
 import { openEditor } from "../../foundation/editor/open";
 import { saveEditor } from "../../foundation/editor/save";
