@@ -51,7 +51,7 @@ export function draftsNow(app: App): Kept | null {
 
 /** Writes the drafts of the open journal; the sample journal's are never kept. */
 function write(app: App, kept: Kept | null): void {
-  const { session, view } = app;
+  const { session } = app;
   const store = storage();
   // Which journal is kept is no reason to write again: only the drafts and the session are.
   const keeping = untrack(() => app.of(keepingPiece).path);

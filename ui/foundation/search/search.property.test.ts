@@ -1,7 +1,10 @@
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import type { EntryRecord } from "../entries";
-import { searchEntries } from "./search";
+import { SearchCache, searchEntries } from "./search";
+
+// One instance's searches, carried over from test to test as the page carries them.
+const cache = new SearchCache();
 
 // Letters whose case mappings are uneven (İ lowers to two code units, ß has no capital in
 // lowering, Σ has two small forms), so the narrowing from one query to the next is tested where
@@ -41,7 +44,7 @@ describe("search as the user types", () => {
         let query = "";
         for (const part of typed) {
           query = part.length % 2 ? query + part : part;
-          expect(searchEntries(records, query)).toEqual(reference(records, query));
+          expect(searchEntries(cache, records, query)).toEqual(reference(records, query));
         }
       }),
       { numRuns: 300 },

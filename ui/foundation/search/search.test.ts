@@ -2,7 +2,10 @@ import fc from "fast-check";
 import { describe, expect, it, vi } from "vitest";
 import type { EntryRecord, Kind } from "../entries";
 import { preview } from "./rows";
-import { prepareSearch, searchEntries } from "./search";
+import { prepareSearch, SearchCache, searchEntries } from "./search";
+
+// One instance's searches, carried over from test to test as the page carries them.
+const cache = new SearchCache();
 
 let count = 0;
 function entry(kind: Kind, fields: Record<string, string> = {}, body = ""): EntryRecord {
@@ -29,20 +32,20 @@ describe("searchEntries", () => {
     ["text across two fields", "покупки купить", [shopping]],
     ["no match", "груши", []],
   ])("%s", (_name, query, expected) => {
-    expect(searchEntries(records, query)).toEqual(expected);
+    expect(searchEntries(cache, records, query)).toEqual(expected);
   });
 
   it("stops at the 100th match, in record order", () => {
     const many = Array.from({ length: 101 }, (_, index) => entry("note", { title: `Заметка ${index}` }));
-    const found = searchEntries(many, "заметка");
+    const found = searchEntries(cache, many, "заметка");
     expect(found).toHaveLength(100);
     expect(found.at(-1)).toBe(many[99]);
   });
 
   it("searches a changed entry by its new text", () => {
-    expect(searchEntries([shopping], "груши")).toEqual([]);
+    expect(searchEntries(cache, [shopping], "груши")).toEqual([]);
     const changed = { ...shopping, $body: "Груши" };
-    expect(searchEntries([changed], "груши")).toEqual([changed]);
+    expect(searchEntries(cache, [changed], "груши")).toEqual([changed]);
   });
 });
 
@@ -53,7 +56,7 @@ describe("searching key by key", () => {
       const fresh = many
         .filter((record) => `${record.title} ${record.$body}`.toLowerCase().includes(query))
         .slice(0, 100);
-      expect(searchEntries(many, query)).toEqual(fresh);
+      expect(searchEntries(cache, many, query)).toEqual(fresh);
     }
   });
 
@@ -70,7 +73,7 @@ describe("searching key by key", () => {
             const fresh = query
               ? journal.filter((record) => `${record.title} `.toLowerCase().includes(query)).slice(0, 100)
               : [];
-            expect(searchEntries(journal, typed)).toEqual(fresh);
+            expect(searchEntries(cache, journal, typed)).toEqual(fresh);
           }
         },
       ),
@@ -82,21 +85,21 @@ describe("searching key by key", () => {
     vi.useFakeTimers();
     try {
       const many = Array.from({ length: 4500 }, (_, i) => entry("note", { title: `запись ${i}` }));
-      prepareSearch(many);
+      prepareSearch(cache, many);
       vi.runAllTimers();
-      expect(searchEntries(many, "запись 4499")).toEqual([many[4499]]);
+      expect(searchEntries(cache, many, "запись 4499")).toEqual([many[4499]]);
       const edited = [...many.slice(0, -1), { ...many[4499], title: "другая" }];
-      expect(searchEntries(edited, "запись 4499")).toEqual([]);
-      expect(searchEntries(edited, "другая")).toEqual([edited[4499]]);
+      expect(searchEntries(cache, edited, "запись 4499")).toEqual([]);
+      expect(searchEntries(cache, edited, "другая")).toEqual([edited[4499]]);
     } finally {
       vi.useRealTimers();
     }
   });
 
   it("starts afresh when the records change", () => {
-    expect(searchEntries(records, "ябл")).toEqual([shopping, archived]);
+    expect(searchEntries(cache, records, "ябл")).toEqual([shopping, archived]);
     const edited = { ...shopping, $body: "Купить груши" };
-    expect(searchEntries([edited, archived, task, day], "ябло")).toEqual([archived]);
+    expect(searchEntries(cache, [edited, archived, task, day], "ябло")).toEqual([archived]);
   });
 });
 

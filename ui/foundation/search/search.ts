@@ -18,14 +18,25 @@ function searchText(record: EntryRecord): string {
   return text;
 }
 
-// The last search: its matches among the records before `scanned`, where it stopped at the
-// 100th. A query that contains the previous one can only match among those matches and the
-// records not looked at yet, so each key typed looks at fewer records, and a common word
-// stops after its first hundred.
-let last: { records: readonly EntryRecord[]; query: string; matches: EntryRecord[]; scanned: number } | undefined;
+/** What an app instance's searches carry over from one to the next. */
+export class SearchCache {
+  /**
+   * The last search: its matches among the records before `scanned`, where it stopped at the
+   * 100th. A query that contains the previous one can only match among those matches and the
+   * records not looked at yet, so each key typed looks at fewer records, and a common word
+   * stops after its first hundred.
+   */
+  last: { records: readonly EntryRecord[]; query: string; matches: EntryRecord[]; scanned: number } | undefined;
+  /**
+   * The texts of one records list in its order, once all are built: a scan reads them by index,
+   * twice as fast as looking each record up.
+   */
+  prepared: { records: readonly EntryRecord[]; texts: string[] } | undefined;
+}
 
 /** The first 100 records whose text holds the search text, archived ones included, in record order. */
-export function searchEntries(records: readonly EntryRecord[], search: string): EntryRecord[] {
+export function searchEntries(cache: SearchCache, records: readonly EntryRecord[], search: string): EntryRecord[] {
+  const { last, prepared } = cache;
   const query = compact(search.trim().toLowerCase());
   if (!query) return [];
   const narrowing = last && last.records === records && query.includes(last.query);
@@ -36,21 +47,17 @@ export function searchEntries(records: readonly EntryRecord[], search: string): 
     const text = texts ? texts[scanned] : searchText(records[scanned]);
     if (text.includes(query)) matches.push(records[scanned]);
   }
-  last = { records, query, matches, scanned };
+  cache.last = { records, query, matches, scanned };
   return matches;
 }
 
 const preparedPerSlice = 2000;
 
-// The texts of one records list in its order, once all are built: a scan reads them by index,
-// twice as fast as looking each record up.
-let prepared: { records: readonly EntryRecord[]; texts: string[] } | undefined;
-
 /**
  * Builds the search text of every record a little at a time while the page is idle, so the
  * first key typed finds it ready. Answers the function that stops it.
  */
-export function prepareSearch(records: readonly EntryRecord[]): () => void {
+export function prepareSearch(cache: SearchCache, records: readonly EntryRecord[]): () => void {
   let next = 0;
   let timer: ReturnType<typeof setTimeout> | undefined;
   const texts: string[] = [];
@@ -58,7 +65,7 @@ export function prepareSearch(records: readonly EntryRecord[]): () => void {
     const end = Math.min(records.length, next + preparedPerSlice);
     for (; next < end; next++) texts.push(searchText(records[next]));
     if (next < records.length) timer = setTimeout(slice, 0);
-    else prepared = { records, texts };
+    else cache.prepared = { records, texts };
   };
   timer = setTimeout(slice, 0);
   return () => clearTimeout(timer);
