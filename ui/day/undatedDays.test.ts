@@ -5,7 +5,7 @@ import { record } from "./fakeJournal";
 import { morningNote } from "./today/carried";
 import { dayLabel } from "./today/heading";
 import { restartOffered } from "./morning/morningForm";
-import { testApp } from "../foundation/testApp";
+import { testApp } from "../testApp";
 
 const { app } = testApp();
 const { prefs } = app;

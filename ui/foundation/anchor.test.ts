@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { anchoredBatch } from "./anchor";
 import { anchorPath, kindFolders, type EntryRecord, type Kind } from "./entries";
-import { testApp } from "./testApp";
+import { testApp } from "../testApp";
 
 const { app } = testApp();
 

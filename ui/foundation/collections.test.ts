@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import { inboxOf } from "./collections";
 import { isInboxItem, kindFolders, type EntryRecord, type Kind } from "./entries";
 import { type PageId } from "./view.svelte";
-import { testApp } from "./testApp";
+import { testApp } from "../testApp";
 
 const { app } = testApp();
 const { session, view } = app;

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { App } from "./app.svelte";
 import { entryFile } from "./fakeHost";
-import { testApp } from "./testApp";
+import { testApp } from "../testApp";
 import { planSlice } from "../day/morning/plan.svelte";
 import { inboxSlice } from "../day/inbox/inbox.svelte";
 import { keepDrafts, writeDrafts } from "./drafts.svelte";

@@ -25,7 +25,7 @@ export interface RailPart {
 export interface Feature {
   pages?: Partial<Record<PageId, Component>>;
   sheets?: Partial<Record<Exclude<SheetId, "">, Component>>;
-  slices?: Slice<any>[];
+  slices?: Slice[];
   /** The editor's fields of a kind, drawn between the title and the body. */
   blocks?: Partial<Record<Kind, Component>>;
   rail?: RailPart[];

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { entryFile } from "./fakeHost";
-import { testApp } from "./testApp";
+import { testApp } from "../testApp";
 import { openJournal } from "./open";
 import { setPref } from "./prefs.svelte";
 import { reportError } from "./report";

@@ -2,7 +2,7 @@ import fc from "fast-check";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { parseEntry, type EntryRecord } from "./entries";
 import { entryFile } from "./fakeHost";
-import { testApp } from "./testApp";
+import { testApp } from "../testApp";
 import { openJournal } from "./open";
 import { listenJournal, refreshJournal } from "./refresh";
 import { Caches } from "./caches";

@@ -9,7 +9,7 @@ import { clearView, type PageId, type View } from "./view.svelte";
 import { isMain } from "./fields";
 
 /** The journal a session holds; a session with none holds `closed`. */
-export type Journal = typeof closed;
+type Journal = typeof closed;
 
 /** The real session, parked while the sample journal is shown. */
 export interface Snapshot {

@@ -10,7 +10,7 @@ import { enterSample, leaveSample } from "./sample";
 import { saveBatch, undoLast } from "./save";
 import { resetView } from "./session.svelte";
 import { openSheet } from "./view.svelte";
-import { testApp } from "./testApp";
+import { testApp } from "../testApp";
 import { planSlice } from "../day/morning/plan.svelte";
 import { focusSlice } from "../day/focus/focus.svelte";
 
@@ -339,7 +339,7 @@ describe("saving", () => {
     });
 
     it("takes theirs: the typed text goes to the entry's history and the sheet shows the disk", async () => {
-      const { s, conflict, saving, outside } = await conflicted(true);
+      const { s, saving, outside } = await conflicted(true);
       answerConflict(s.app, "theirs");
       await expect(saving).resolves.toBe(false);
       expect(s.fake.disk.get(taskA[0])!.text).toBe(outside);

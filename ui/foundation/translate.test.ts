@@ -1,6 +1,6 @@
 import { afterAll, describe, expect, it, vi } from "vitest";
 import { defaultLang, isLinux, type Lang } from "./language";
-import { testApp } from "./testApp";
+import { testApp } from "../testApp";
 import { translateFor } from "./translate";
 import { placeOverrides, translations } from "./translations";
 

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { entryFile } from "../foundation/fakeHost";
-import { testApp } from "../foundation/testApp";
+import { testApp } from "../testApp";
 import { openJournal } from "../foundation/open";
 import { nextSampleMorning } from "../foundation/sample";
 import { saveBatch } from "../foundation/save";

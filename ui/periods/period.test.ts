@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import type { EntryRecord } from "../foundation/entries";
 import { goalProgress, landscapeSmall, periodGoals, periodHeading, shiftedDay, type PeriodKind } from "./period";
-import { testApp } from "../foundation/testApp";
+import { testApp } from "../testApp";
 
 const { app } = testApp();
 const { prefs } = app;

@@ -2,7 +2,7 @@
 // an app of its own, so one test's saves never reach the next.
 import { kindFolders, type EntryRecord, type Kind } from "../foundation/entries";
 import { openJournal } from "../foundation/open";
-import { testApp } from "../foundation/testApp";
+import { testApp } from "../testApp";
 
 let uids = 0;
 

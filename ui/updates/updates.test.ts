@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setHost, type Host, type UpdateSource } from "../foundation/host";
-import { testApp } from "../foundation/testApp";
+import { testApp } from "../testApp";
 import {
   cancelUpdate,
   checkEveryMs,

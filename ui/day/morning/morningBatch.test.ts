@@ -3,7 +3,7 @@ import { anchorPath, namedEntry, type EntryRecord } from "../../foundation/entri
 import { record } from "../fakeJournal";
 import { morningBatch, type MorningPlan } from "./morningBatch";
 import { Caches } from "../../foundation/caches";
-import { testApp } from "../../foundation/testApp";
+import { testApp } from "../../testApp";
 
 const { app } = testApp();
 const { prefs } = app;

@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from "vitest";
 import { planSlice } from "./plan.svelte";
 import { showPage } from "../../foundation/view.svelte";
 import { tickView } from "../../foundation/clock";
-import { testApp } from "../../foundation/testApp";
+import { testApp } from "../../testApp";
 
 describe("the morning form's unsent input", () => {
   it.each([

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { isRestWeek } from "../../foundation/dates";
-import { testApp } from "../../foundation/testApp";
+import { testApp } from "../../testApp";
 import { dayLabel } from "./heading";
 
 const { app } = testApp();

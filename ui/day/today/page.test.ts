@@ -8,7 +8,7 @@ import { landscapeOf, landscapePress } from "./landscape";
 import { canStart, fromInboxChoices, restartOffered, startLabel } from "../morning/morningForm";
 import { daySection } from "./section";
 import { Caches } from "../../foundation/caches";
-import { testApp } from "../../foundation/testApp";
+import { testApp } from "../../testApp";
 
 const { app } = testApp();
 const { prefs } = app;

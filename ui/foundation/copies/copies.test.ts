@@ -3,7 +3,7 @@ import type { EntryRecord } from "../entries";
 import { entryFile } from "../fakeHost";
 import { copiedPath, separateCopies } from "./copies";
 import { answerConflict, conflictPiece } from "../conflict/conflict.svelte";
-import { testApp } from "../testApp";
+import { testApp } from "../../testApp";
 import { openEditor } from "../editor/open";
 import { openJournal } from "../open";
 

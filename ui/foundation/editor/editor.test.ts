@@ -3,7 +3,7 @@ import type { File } from "../entries";
 import { entryFile } from "../fakeHost";
 import type { Feature } from "../features";
 import { setHost } from "../host";
-import { testApp } from "../testApp";
+import { testApp } from "../../testApp";
 import { editorSlice } from "./state.svelte";
 import { answerConflict, conflictPiece } from "../conflict/conflict.svelte";
 import { openJournal } from "../open";

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { parseEntry, type EntryRecord } from "../../foundation/entries";
 import { entryFile } from "../../foundation/fakeHost";
-import { testApp } from "../../foundation/testApp";
+import { testApp } from "../../testApp";
 import { restartSlice } from "../../day/restart/restart.svelte";
 import { resolveSlice } from "./sheetTexts.svelte";
 import { openEditor } from "../../foundation/editor/open";

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { EntryRecord } from "../../foundation/entries";
-import { testApp } from "../../foundation/testApp";
+import { testApp } from "../../testApp";
 import { addList, holding, pressed, rowsOf, settle, settleMs } from "./held.svelte";
 import { task } from "./testTasks";
 

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { EntryRecord } from "../../foundation/entries";
 import { taskDetails } from "./row";
 import { task } from "./testTasks";
-import { testApp } from "../../foundation/testApp";
+import { testApp } from "../../testApp";
 
 const { app } = testApp();
 

@@ -1,11 +1,11 @@
 // For tests: an app instance in front of a fake host holding `files`, with every feature unless
 // the test names its own.
-import { App } from "./app.svelte";
-import { fakeHost } from "./fakeHost";
-import type { Feature } from "./features";
-import { setHost } from "./host";
-import type { Lang } from "./language";
-import { features as programFeatures } from "../features";
+import { features as programFeatures } from "./features";
+import { App } from "./foundation/app.svelte";
+import { fakeHost } from "./foundation/fakeHost";
+import type { Feature } from "./foundation/features";
+import { setHost } from "./foundation/host";
+import type { Lang } from "./foundation/language";
 
 export function testApp({
   files = [],
