@@ -11,9 +11,8 @@ import fs from "node:fs";
 import path from "node:path";
 import { activeByKind, inboxOf, newestFirst, tasksOfDay } from "../ui/foundation/collections";
 import { kindFolders, type EntryRecord, type File, type Kind } from "../ui/foundation/entries";
+import { App } from "../ui/foundation/app.svelte";
 import { listedOf, presentOf } from "../ui/foundation/listed";
-import { session } from "../ui/foundation/session.svelte";
-import { view } from "../ui/foundation/view.svelte";
 
 const [folder, count] = process.argv.slice(2).filter((arg: string) => arg !== "--");
 if (!folder) throw new Error("usage: parse_bench.ts JOURNAL_FOLDER [REPETITIONS]");
@@ -21,6 +20,8 @@ const repetitions = Number(count ?? 7);
 const goalMs = 500;
 // A day the generated journals have tasks on, so the day's lists are not empty.
 const day = "2026-02-20";
+// The page's instance, without the features: only the session and its caches are measured.
+const { session, view, caches } = new App([]);
 
 // The host lists the folders in this order.
 const scanOrder: Kind[] = ["day", "task", "project", "note", "week", "season", "year", "goal"];
@@ -88,7 +89,7 @@ interface Run {
 function run(payload: string): Run {
   (globalThis as { gc?: () => void }).gc?.();
   const [files, floor] = timed(() => JSON.parse(payload) as File[]);
-  const [records, parse] = timed(() => presentOf(listedOf("", 0, files, [])));
+  const [records, parse] = timed(() => presentOf(listedOf(caches, "", 0, files, [])));
   const [, derive] = timed(() => {
     session.records = records;
     return readDerived();
