@@ -3,6 +3,7 @@
 // shell's sidebar and keyboard. The shell knows these declarations, never a feature's fields.
 import type { Component } from "svelte";
 import type { EntryRecord, Kind } from "./entries";
+import { declarePages, type Pages } from "./pages";
 import type { PageId, SheetId } from "./view.svelte";
 
 /** View state a feature owns, and what becomes of it at the moments the shell knows of. */
@@ -45,7 +46,8 @@ export interface RailPart {
 }
 
 export interface Feature {
-  pages?: Partial<Record<PageId, Component>>;
+  /** The feature's pages by id (see pages.ts). */
+  pages?: Pages;
   sheets?: Partial<Record<Exclude<SheetId, "">, Component>>;
   slices?: Slice[];
   /** The editor's fields of a kind, drawn between the title and the body. */
@@ -80,7 +82,6 @@ export interface Feature {
 }
 
 export const drawn = {
-  pages: {} as Partial<Record<PageId, Component>>,
   sheets: {} as Partial<Record<Exclude<SheetId, "">, Component>>,
   sidebar: [] as Component[],
   bars: [] as Component[],
@@ -96,7 +97,7 @@ const escapes: (() => boolean)[] = [];
 const features: Feature[] = [];
 
 export function registerFeature(feature: Feature): void {
-  Object.assign(drawn.pages, feature.pages);
+  declarePages(feature.pages ?? {});
   Object.assign(drawn.sheets, feature.sheets);
   drawn.sidebar.push(...(feature.sidebar ?? []));
   drawn.bars.push(...(feature.bars ?? []));

@@ -2,21 +2,9 @@ import { localDate } from "./dates";
 import type { EntryRecord } from "./entries";
 import { resetSlices, sheetOpened, showing } from "./features";
 import type { Message } from "./message";
+import { pageInfo, type PageId } from "./pages";
 
-export type PageId =
-  | "today"
-  | "inbox"
-  | "week"
-  | "notes"
-  | "projects"
-  | "season"
-  | "year"
-  | "review"
-  | "archive"
-  | "restart"
-  | "folder"
-  | "settings"
-  | "focus";
+export type { PageId };
 
 export type SheetId =
   | ""
@@ -111,7 +99,7 @@ export function hideSheet(): void {
 
 /** Moves the view to a page (navigate without its guard); features keep their input per day. */
 export function showPage(page: PageId, date?: string): void {
-  const day = date ?? (page === "today" || page === "restart" ? view.today : view.day);
+  const day = date ?? (pageInfo(page)?.onToday ? view.today : view.day);
   showing(page, view.day, day);
   view.day = day;
   view.page = page;

@@ -44,17 +44,13 @@ export function runShortcut(action: Shortcut): void {
       return openSearch();
     case "refresh":
       return void refreshJournal();
-    case "today":
-      return navigate("today", view.today);
-    case "inbox":
-      return navigate("inbox");
-    case "week":
-      return navigate("week");
     case "keys":
       return openSheet("keys");
     case "evening":
       // A day ahead has no evening yet; the shortcut passes over it without a word.
       if (view.day <= view.today) openEvening();
       return;
+    default:
+      return navigate(action);
   }
 }
