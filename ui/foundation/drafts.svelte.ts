@@ -93,7 +93,7 @@ export function takeDrafts(restore = true): void {
     keeping = path;
     return;
   }
-  let kept: Kept | null = null;
+  let kept: Kept | null;
   try {
     kept = JSON.parse(store?.getItem(prefix + path) ?? "null") as Kept | null;
   } catch {

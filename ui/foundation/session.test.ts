@@ -4,8 +4,6 @@ import { entryFile, fakeHost } from "./fakeHost";
 
 vi.mock("./translate", () => ({ translate: (source: string) => source }));
 
-const conflictMessage = "Файл изменён или перемещён вне Lumeth Day. Оригинал не перезаписан.";
-
 /** Fresh session modules in front of a fake host holding the given files. */
 async function start(files: Iterable<[string, string]> = []) {
   vi.resetModules();

@@ -1,7 +1,7 @@
 // What saving the morning plan writes, in this order: the day, the season anchor when the
 // journal has none, the first task, the task picked from the Inbox, the restart's agreement.
 import { weekStart } from "../../foundation/dates";
-import { anchorPath, newEntry, type EntryRecord } from "../../foundation/entries";
+import { anchorPath, type EntryRecord } from "../../foundation/entries";
 import { flagText } from "../../foundation/fields";
 import { recordAt } from "../../foundation/positions";
 import { translate } from "../../foundation/translate";

@@ -4,8 +4,6 @@ import { entryFile, fakeHost } from "../fakeHost";
 
 vi.mock("../translate", () => ({ translate: (source: string) => source }));
 
-const conflictMessage = "Файл изменён или перемещён вне Lumeth Day. Оригинал не перезаписан.";
-
 /**
  * A journal opened in front of the fake host, which also answers the editor's own commands
  * from `answers` (a thrown string is the host's error).

@@ -9,6 +9,7 @@ import { session } from "../../foundation/session.svelte";
 import { keepFocusThrough } from "./keepFocus";
 import { placedRows, type PlacedRow } from "./places";
 
+/** How long the lists hold after a click. @public for the tests, which read it from fresh modules. */
 export const settleMs = 2000;
 
 /** Each mounted list's paths in the order it shows them now. */
@@ -47,6 +48,7 @@ export function settle(): void {
   if (orders) keepFocusThrough(() => (orders = null));
 }
 
+/** Whether the lists hold their rows now. @public for the tests, which read it from fresh modules. */
 export function holding(): boolean {
   return orders !== null;
 }
