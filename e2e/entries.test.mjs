@@ -6,6 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
 import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { fileOnDisk, read, until } from "./lib/journal.mjs";
 import { readPng } from "./lib/pixels.mjs";
 
 let app;
@@ -46,26 +47,6 @@ async function dropDownDrawnAsField(name) {
 
 async function waitForText(text) {
   await s().waitFor(`the text ${text}`, "return document.body.innerText.includes(arguments[0])", 20000, text);
-}
-
-/** Polls a test on this side of the bridge until it gives a value. */
-async function until(what, test) {
-  const end = Date.now() + 20000;
-  for (;;) {
-    const value = test();
-    if (value) return value;
-    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
-
-const read = (file) => (fs.existsSync(file) ? fs.readFileSync(file, "utf8") : "");
-
-/** Waits until the entry file passes the test, then returns its text. */
-async function fileOnDisk(file, test) {
-  const full = path.join(root, file);
-  await until(`${file} to match; it holds ${JSON.stringify(read(full))}`, () => test(read(full)));
-  return read(full);
 }
 
 /** Waits for the fake opener's next line. */
@@ -173,7 +154,7 @@ test("a note made on the notes page is edited, archived, found and restored", as
   shopping = await newNoteFile(before);
   assert.equal(shopping, `Заметки/${uid}.md`);
   const created = { created: today(), title: "Список покупок" };
-  assert.equal(await fileOnDisk(shopping, Boolean), noteText(uid, created, "Молоко и яблоки"));
+  assert.equal(await fileOnDisk(root, shopping, Boolean), noteText(uid, created, "Молоко и яблоки"));
   await waitForText("Молоко и яблоки");
   await s().screenshot("entries-notes-page");
 
@@ -183,12 +164,13 @@ test("a note made on the notes page is edited, archived, found and restored", as
   await type("//dialog//input[@placeholder='Название']", " \uE007");
   await type("//dialog//input[@placeholder='Название']", "Список покупок\uE007");
   await dialogClosed();
-  await fileOnDisk(shopping, (text) => text === noteText(uid, created, "Молоко, яблоки и корица"));
+  await fileOnDisk(root, shopping, (text) => text === noteText(uid, created, "Молоко, яблоки и корица"));
 
   await openNote("Список покупок");
   await click(byText("В архив"));
   await dialogClosed();
   await fileOnDisk(
+    root,
     shopping,
     (text) => text === noteText(uid, { archived: "yes", ...created }, "Молоко, яблоки и корица"),
   );
@@ -217,7 +199,7 @@ test("a note made on the notes page is edited, archived, found and restored", as
   await click(
     `//main//div[contains(@class,'wide') and contains(., 'Список покупок')]/button[normalize-space(.)='Вернуть']`,
   );
-  await fileOnDisk(shopping, (text) => text === noteText(uid, created, "Молоко, яблоки и корица"));
+  await fileOnDisk(root, shopping, (text) => text === noteText(uid, created, "Молоко, яблоки и корица"));
   await waitForText("В архиве пока пусто");
 });
 
@@ -261,14 +243,14 @@ test("an attached file is copied and linked from the body once the entry is save
   assert.equal(fs.readFileSync(path.join(root, "Вложения", stored[0]), "utf8"), "picture bytes");
   const line = `\n[Фото отпуска (1).png](../Вложения/${encodeURIComponent(stored[0])})\n`;
   assert.ok(line.includes("%D0%A4%D0%BE%D1%82%D0%BE%20"));
-  assert.ok(!(await fileOnDisk(shopping, Boolean)).includes("Вложения"));
+  assert.ok(!(await fileOnDisk(root, shopping, Boolean)).includes("Вложения"));
   await s().waitFor(
     "the attachments link",
     "return document.querySelector('dialog[open]').innerText.includes('Вложения')",
   );
   await s().screenshot("entries-attached");
   await save();
-  await fileOnDisk(shopping, (text) => text.endsWith("---\nМолоко, яблоки и корица" + line));
+  await fileOnDisk(root, shopping, (text) => text.endsWith("---\nМолоко, яблоки и корица" + line));
 
   await openNote("Список покупок");
   const opened = read(home.openedLog);
@@ -286,7 +268,7 @@ test("the first version of an entry changed twice comes back from its history", 
     await openNote("Версии");
     await type("//dialog//textarea", body);
     await save();
-    await fileOnDisk(file, (text) => text === noteText(uid, fields, body));
+    await fileOnDisk(root, file, (text) => text === noteText(uid, fields, body));
   }
   await openNote("Версии");
   await type("//dialog//textarea", "несохранённая правка");
@@ -314,7 +296,7 @@ test("the first version of an entry changed twice comes back from its history", 
     "return document.querySelector('dialog[open] textarea')?.value === 'первая'",
   );
   await save();
-  await fileOnDisk(file, (text) => text === noteText(uid, fields, "первая"));
+  await fileOnDisk(root, file, (text) => text === noteText(uid, fields, "первая"));
   assert.equal(fs.readdirSync(path.join(root, "История", uid)).length, 3);
 });
 
@@ -366,7 +348,7 @@ test("a file changed outside while its editor is open is not overwritten, and ei
   await conflictBox();
   await click(byText("Оставить мою"));
   await dialogClosed();
-  await fileOnDisk(file, (text) => text.endsWith("---\nснова моя"));
+  await fileOnDisk(root, file, (text) => text.endsWith("---\nснова моя"));
   assert.ok(versions().includes(second), "the replaced outside text is in the history");
 });
 
@@ -404,6 +386,7 @@ test("a task and an archived day found by their date are edited by their own rul
   await click(byText("Решить позже"));
   await dialogClosed();
   await fileOnDisk(
+    root,
     task,
     (text) =>
       text === `---\nlumethday: 1\ndate: "2026-03-05"\nmoves: "2"\ntitle: "Отправить макет"\nuid: "${taskUid}"\n---\n`,
@@ -418,6 +401,7 @@ test("a task and an archived day found by their date are edited by their own rul
   await press("//dialog//input[@type='time']", "\uE003\uE014\uE003");
   await save();
   await fileOnDisk(
+    root,
     day,
     (text) => text === `---\nlumethday: 1\narchived: "yes"\ntitle: "2026-03-02"\nuid: "${dayUid}"\n---\nСпокойный день`,
   );
@@ -435,7 +419,7 @@ test("minutes typed in any number notation are stored as their decimal number", 
     await searchAndOpen("банк", "Позвонить в банк");
     await type("//dialog//input[@type='number']", typed);
     await save();
-    await fileOnDisk(task, (text) => text.includes(`\nminutes: "${stored}"\n`));
+    await fileOnDisk(root, task, (text) => text.includes(`\nminutes: "${stored}"\n`));
   }
 });
 

@@ -7,6 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
 import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { fileOnDisk, read } from "./lib/journal.mjs";
 import { CTRL, ESCAPE, chord } from "./lib/keys.mjs";
 
 let app;
@@ -40,13 +41,6 @@ function taskText(uid, fields) {
     .sort(([a], [b]) => a.localeCompare(b))
     .map(([key, value]) => `${key}: ${JSON.stringify(value)}\n`);
   return `---\nlumethday: 1\n${lines.join("")}---\n`;
-}
-
-const read = (file) => (fs.existsSync(path.join(root, file)) ? fs.readFileSync(path.join(root, file), "utf8") : "");
-
-async function fileOnDisk(file, test) {
-  await s().waitFor(`${file} to match`, () => test(read(file)) || undefined);
-  return read(file);
 }
 
 const mainText = () => s().execute("return document.querySelector('main')?.innerText ?? ''");
@@ -102,7 +96,7 @@ test("a stop time set in the day's editor proposes a task that no longer fits, m
   assert.equal(await s().execute("return document.querySelector('dialog[open] input[type=time]').value"), time);
   await click(byText("Сохранить"));
   await dialogClosed();
-  await fileOnDisk(`Дни/${today}.md`, (text) => text.includes(`\nstop: "${stop}"\n`));
+  await fileOnDisk(root, `Дни/${today}.md`, (text) => text.includes(`\nstop: "${stop}"\n`));
 
   await waitForMain("the suggestion", (text) => text.includes("До конца работы"));
   // The minutes left by the clock around reading them; the page's own clock ticks every 30 s, so
@@ -124,6 +118,7 @@ test("a stop time set in the day's editor proposes a task that no longer fits, m
 
   await click("//main//div[contains(@class,'box')]//button[normalize-space(.)='Перенести']");
   await fileOnDisk(
+    root,
     `Дела/${mail.uid}.md`,
     (text) => text === taskText(mail.uid, { ...mail.fields, date: tomorrow, moves: "1" }),
   );
@@ -157,7 +152,11 @@ test("focus started on another day's plan returns there on Escape and on stoppin
     ),
     false,
   );
-  assert.equal(read(`Дела/${mail.uid}.md`).includes("done"), false, "stopping never marks the task done");
+  assert.equal(
+    read(path.join(root, `Дела/${mail.uid}.md`)).includes("done"),
+    false,
+    "stopping never marks the task done",
+  );
   await click("//header//button[@aria-label='Сегодня']");
   await waitForMain("today", (text) => text.includes("Написать отчёт"));
 });
@@ -201,7 +200,11 @@ test("focus from a task menu keeps counting while minimized, and Done saves the 
   await s().waitFor("the countdown going on", async () => (await shownFigure()) !== figure);
 
   await click(byText("Готово"));
-  await fileOnDisk(`Дела/${report.uid}.md`, (text) => text === taskText(report.uid, { ...report.fields, done: "yes" }));
+  await fileOnDisk(
+    root,
+    `Дела/${report.uid}.md`,
+    (text) => text === taskText(report.uid, { ...report.fields, done: "yes" }),
+  );
   await waitForMain("the page it was started from", (text) => text.includes("Написать отчёт"));
   await element("//*[contains(@class,'toast')]//button[normalize-space(.)='Отменить']");
   assert.equal(await s().execute("return document.querySelector('main h1').textContent === 'Входящие'"), false);

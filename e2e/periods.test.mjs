@@ -7,6 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
 import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { entryFiles, fileOnDisk, read, until } from "./lib/journal.mjs";
 
 let app;
 let home;
@@ -48,27 +49,6 @@ function seed(folder, name, fields, body) {
   const id = fields.uid ?? uid();
   fs.writeFileSync(path.join(root, folder, `${name ?? id}.md`), entryText({ ...fields, uid: id }, body));
   return id;
-}
-
-const read = (file) => (fs.existsSync(path.join(root, file)) ? fs.readFileSync(path.join(root, file), "utf8") : "");
-const filesOf = (folder) =>
-  fs.existsSync(path.join(root, folder))
-    ? fs.readdirSync(path.join(root, folder)).filter((name) => !name.startsWith(".") && name.endsWith(".md"))
-    : [];
-
-async function until(what, test) {
-  const end = Date.now() + 20000;
-  for (;;) {
-    const value = test();
-    if (value) return value;
-    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
-
-async function fileOnDisk(file, test) {
-  await until(`${file} to match; it holds ${JSON.stringify(read(file))}`, () => test(read(file)));
-  return read(file);
 }
 
 /** Waits until the open sheet's text matches. */
@@ -194,14 +174,14 @@ test("the weekly review saves its answers and hands the outcome to the next week
     await click(byText(index < 4 ? "Дальше" : "Сохранить итоги"));
   }
   await dialogClosed();
-  const week = await fileOnDisk(`Недели/${monday}.md`, Boolean);
+  const week = await fileOnDisk(root, `Недели/${monday}.md`, Boolean);
   assert.match(week, /\nbright: "Пирог с сыном"\n/);
   assert.match(week, /\noutcome: "Сдать макет"\n/);
   assert.match(week, /\nreview: "Пирог с сыном · Сдать макет · Меньше списков"\n/);
   // Each answer is stored as typed, blanks too; an empty one writes no field.
   assert.match(week, /\nrelease: " {3}"\n/);
   assert.doesNotMatch(week, /agreements/);
-  await fileOnDisk(`Недели/${nextMonday}.md`, (text) => text.includes('\nprevious: "Сдать макет"\n'));
+  await fileOnDisk(root, `Недели/${nextMonday}.md`, (text) => text.includes('\nprevious: "Сдать макет"\n'));
   await waitForMain("the reflection box", (text) => text.includes("Пирог с сыном · Сдать макет · Меньше списков"));
 
   await click("//main//button[@aria-label='Вперёд']");
@@ -225,16 +205,16 @@ test("a project is made together with a new season goal, and a sixth project is 
   await click(byText("Сохранить"));
   await dialogClosed();
   const goalFile = await until("the goal file", () =>
-    filesOf("Цели").find((name) => read(`Цели/${name}`).includes("Пять пирогов")),
+    entryFiles(root, "Цели").find((name) => read(path.join(root, `Цели/${name}`)).includes("Пять пирогов")),
   );
-  const goal = read(`Цели/${goalFile}`);
+  const goal = read(path.join(root, `Цели/${goalFile}`));
   assert.match(goal, new RegExp(`\\ndate: "${seasonKey}"\\n`));
   assert.match(goal, /\nperiod: "Сезоны"\n/);
   const goalUid = /\nuid: "([^"]+)"\n/.exec(goal)[1];
   const projectFile = await until("the project file", () =>
-    filesOf("Проекты").find((name) => read(`Проекты/${name}`).includes("Выпечка")),
+    entryFiles(root, "Проекты").find((name) => read(path.join(root, `Проекты/${name}`)).includes("Выпечка")),
   );
-  assert.match(read(`Проекты/${projectFile}`), new RegExp(`\\ngoal: "${goalUid}"\\n`));
+  assert.match(read(path.join(root, `Проекты/${projectFile}`)), new RegExp(`\\ngoal: "${goalUid}"\\n`));
 
   await click("//main//button[contains(@class,'wide') and contains(normalize-space(.), 'Выпечка')]");
   await waitForMain("the project view", (text) => text.includes("Цель · Пять пирогов"));
@@ -243,13 +223,13 @@ test("a project is made together with a new season goal, and a sixth project is 
   await waitForMain("the list", (text) => text.includes("Новый проект"));
   await screenshots("periods-projects");
 
-  const before = filesOf("Проекты");
+  const before = entryFiles(root, "Проекты");
   await click(byText("Новый проект"));
   await type("//dialog//input[@placeholder='Название']", "Шестой");
   await click(byText("Сохранить"));
   await s().waitFor("the refusal", async () => (await dialogText()).includes("Уже пять активных проектов"));
   await new Promise((resolve) => setTimeout(resolve, 300));
-  assert.deepEqual(filesOf("Проекты"), before);
+  assert.deepEqual(entryFiles(root, "Проекты"), before);
   assert.equal(await s().execute("return document.querySelector('dialog input').value"), "Шестой");
   await click("//dialog//button[@aria-label='Закрыть']");
   await dialogClosed();
@@ -271,7 +251,7 @@ test("the season and the year show their periods, and the review hub leads to th
   await type("//dialog//label[normalize-space(.)='Итоги']/textarea", "Шесть глав");
   await click(byText("Сохранить"));
   await dialogClosed();
-  const entry = await fileOnDisk(`Сезоны/${seasonKey}.md`, Boolean);
+  const entry = await fileOnDisk(root, `Сезоны/${seasonKey}.md`, Boolean);
   assert.match(entry, new RegExp(`\\ntitle: "${seasonKey}"\\n[^]*---\\nЗакончить книгу$`));
   assert.match(entry, /\nreview: "Шесть глав"\n/);
   await waitForMain(
@@ -320,9 +300,9 @@ test("a goal added on the year page is measured, and a task added in a project b
   await click(byText("Сохранить"));
   await dialogClosed();
   const goalFile = await until("the year goal", () =>
-    filesOf("Цели").find((name) => read(`Цели/${name}`).includes("Прочитать книги")),
+    entryFiles(root, "Цели").find((name) => read(path.join(root, `Цели/${name}`)).includes("Прочитать книги")),
   );
-  const goal = read(`Цели/${goalFile}`);
+  const goal = read(path.join(root, `Цели/${goalFile}`));
   for (const line of [`date: "${year}"`, 'period: "Годы"', 'target: "4"', 'unit: "книги"', 'value: "1"'])
     assert.ok(goal.includes(`\n${line}\n`), line);
   await waitForMain("the goal row", (text) => text.includes("Прочитать книги\n1 / 4 книги"));
@@ -338,11 +318,16 @@ test("a goal added on the year page is measured, and a task added in a project b
   await click(byText("Сохранить"));
   await dialogClosed();
   const projectUid = /\nuid: "([^"]+)"\n/.exec(
-    read(`Проекты/${filesOf("Проекты").find((name) => read(`Проекты/${name}`).includes("Выпечка"))}`),
+    read(
+      path.join(
+        root,
+        `Проекты/${entryFiles(root, "Проекты").find((name) => read(path.join(root, `Проекты/${name}`)).includes("Выпечка"))}`,
+      ),
+    ),
   )[1];
   await until("the project's task", () =>
-    filesOf("Дела").some((name) => {
-      const text = read(`Дела/${name}`);
+    entryFiles(root, "Дела").some((name) => {
+      const text = read(path.join(root, `Дела/${name}`));
       return text.includes("Купить яблоки") && text.includes(`\nproject: "${projectUid}"\n`);
     }),
   );
@@ -365,10 +350,12 @@ test("a project whose goal was archived shows no goal and keeps the link through
   await click(byText("Сохранить"));
   await dialogClosed();
   const file = await until("the renamed project", () =>
-    filesOf("Проекты").find((name) => read(`Проекты/${name}`).includes("Сад у дома")),
+    entryFiles(root, "Проекты").find((name) => read(path.join(root, `Проекты/${name}`)).includes("Сад у дома")),
   );
-  const oldGoal = filesOf("Цели").find((name) => read(`Цели/${name}`).includes("Старая цель"));
-  assert.ok(read(`Проекты/${file}`).includes(`\ngoal: "${oldGoal.slice(0, -3)}"\n`));
+  const oldGoal = entryFiles(root, "Цели").find((name) =>
+    read(path.join(root, `Цели/${name}`)).includes("Старая цель"),
+  );
+  assert.ok(read(path.join(root, `Проекты/${file}`)).includes(`\ngoal: "${oldGoal.slice(0, -3)}"\n`));
 });
 
 test("in a narrow window the right-hand column goes, and the week page keeps its strip", async () => {
@@ -392,7 +379,7 @@ test("a review saved over an outside edit of its week keeps all five answers, an
       await type("//dialog//textarea", answer);
       if (index < 4) await click(byText("Дальше"));
     }
-    fs.writeFileSync(path.join(root, file), outside(read(file)));
+    fs.writeFileSync(path.join(root, file), outside(read(path.join(root, file))));
     await click(byText("Сохранить итоги"));
   };
   const box = () => s().waitFor("the conflict box", "return !!document.querySelector('dialog[open] .conflict')");
@@ -416,12 +403,12 @@ test("a review saved over an outside edit of its week keeps all five answers, an
     "return !document.querySelector('dialog[open] .conflict') && !!document.querySelector('dialog[open]')",
   );
   assert.equal(await s().execute("return document.querySelector('dialog .sheet textarea').value"), "пятое");
-  assert.equal(read(file), outside);
+  assert.equal(read(path.join(root, file)), outside);
   await click(byText("Сохранить итоги"));
   await box();
   await click(byText("Оставить мою"));
   await dialogClosed();
-  const week = await fileOnDisk(file, (text) => text.includes('\nbright: "первое"\n'));
+  const week = await fileOnDisk(root, file, (text) => text.includes('\nbright: "первое"\n'));
   assert.match(week, /\nreview: "первое · второе · третье · четвёртое · пятое"\n/);
   const id = /uid: "([^"]+)"/.exec(week)[1].toUpperCase();
   const kept = () =>
@@ -436,7 +423,7 @@ test("a review saved over an outside edit of its week keeps all five answers, an
     return outside;
   });
   await dialogClosed();
-  const merged = await fileOnDisk(file, (text) => text.includes('\nbright: "шестое"\n'));
+  const merged = await fileOnDisk(root, file, (text) => text.includes('\nbright: "шестое"\n'));
   assert.ok(merged.endsWith("---\nчужое намерение"), merged);
   assert.ok(kept().includes(outside), "the text it replaced is in the week's history");
 });
@@ -449,7 +436,7 @@ test("a journal created in English keeps its anchor's path and names it in Engli
   await click(byText("Create journal…"));
   await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
   root = path.join(home.journals, "Lumeth Day");
-  const anchor = await fileOnDisk("Сезоны/Начало.md", Boolean);
+  const anchor = await fileOnDisk(root, "Сезоны/Начало.md", Boolean);
   assert.match(anchor, /\ntitle: "Start of seasons"\n/);
   assert.match(anchor, new RegExp(`\\ndate: "${monday}"\\n`));
   await showPage("Season", `${short(monday, "en-US")} – ${long(addDays(monday, 41), "en-US")}`);

@@ -6,6 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
 import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { fileOnDisk, read, until } from "./lib/journal.mjs";
 import { chord, CTRL, ESCAPE } from "./lib/keys.mjs";
 
 let app;
@@ -30,24 +31,6 @@ const mainText = () => s().execute("return document.querySelector('main').innerT
 
 async function waitForMain(what, test) {
   await s().waitFor(what, async () => test(await mainText()));
-}
-
-async function until(what, test) {
-  const end = Date.now() + 20000;
-  for (;;) {
-    const value = test();
-    if (value) return value;
-    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
-
-const read = (file) => (fs.existsSync(file) ? fs.readFileSync(file, "utf8") : "");
-
-async function fileOnDisk(file, test) {
-  const full = path.join(root, file);
-  await until(`${file} to match; it holds ${JSON.stringify(read(full))}`, () => test(read(full)));
-  return read(full);
 }
 
 /** The task files, without the hidden temporary files of a save under way. */
@@ -124,14 +107,14 @@ test("the morning form starts the day with its intention and first task", async 
   await type("//main//input[@placeholder='Например, спокойно поужинать с семьёй']", "Спокойно поужинать с семьёй");
   await type("//main//input[@placeholder='Например, отправить макет до обеда']", "Отправить макет");
   await click(byText("Начать день"));
-  const day = await fileOnDisk(`Дни/${today}.md`, Boolean);
+  const day = await fileOnDisk(root, `Дни/${today}.md`, Boolean);
   const dayUid = /\nuid: "([0-9A-F-]{36})"\n/.exec(day)?.[1];
   assert.equal(
     day,
     `---\nlumethday: 1\ncreated: "${today}"\ntitle: "${today}"\nuid: "${dayUid}"\n---\nСпокойно поужинать с семьёй`,
   );
   const [made] = await until("the first task", () => taskFiles().length && taskFiles());
-  const task = await fileOnDisk(`Дела/${made}`, Boolean);
+  const task = await fileOnDisk(root, `Дела/${made}`, Boolean);
   assert.equal(
     task,
     taskText(made.replace(/\.md$/, ""), { created: today, date: today, main: "yes", title: "Отправить макет" }),
@@ -169,10 +152,12 @@ test("a fourth star swaps a priority, and the notice's undo brings both files ba
   await click(`//dialog//button[contains(@class,'wide') and normalize-space(.)="Купить яблоки"]`);
   await dialogClosed();
   await fileOnDisk(
+    root,
     apples,
     (text) => text === taskText("1A2B3C4D-5E6F-4A70-8B1C-2D3E4F5A6B7C", { date: today, title: "Купить яблоки" }),
   );
   await fileOnDisk(
+    root,
     flowers,
     (text) =>
       text === taskText("3C4D5E6F-7081-4B92-AD3E-4F5A6B7C8D9E", { date: today, main: "yes", title: "Полить цветы" }),
@@ -195,8 +180,8 @@ test("a fourth star swaps a priority, and the notice's undo brings both files ba
   );
 
   await click("//*[contains(@class,'toast')]//button[normalize-space(.)='Отменить']");
-  await fileOnDisk(apples, (text) => text === applesBefore);
-  await fileOnDisk(flowers, (text) => text === flowersBefore);
+  await fileOnDisk(root, apples, (text) => text === applesBefore);
+  await fileOnDisk(root, flowers, (text) => text === flowersBefore);
   await waitForMain("the stars as before", (text) =>
     /Главное\n0 \/ 3\n(.|\n)*Остальные дела\n+Полить цветы/.test(text),
   );
@@ -219,12 +204,17 @@ test("a task typed into the add field is saved for the day and done with its cir
   });
   const uid = added.replace(/\.md$/, "");
   const task = `Дела/${added}`;
-  await fileOnDisk(task, (text) => text === taskText(uid, { created: today, date: today, title: "Вынести мусор" }));
+  await fileOnDisk(
+    root,
+    task,
+    (text) => text === taskText(uid, { created: today, date: today, title: "Вынести мусор" }),
+  );
   // The file is in place a moment before the host's answer reaches the page and clears the field.
   await s().waitFor("the add field to clear", "return document.querySelector('main .form.inline input').value === ''");
 
   await click(rowButton("Вынести мусор", "Завершить дело"));
   await fileOnDisk(
+    root,
     task,
     (text) => text === taskText(uid, { created: today, date: today, done: "yes", title: "Вынести мусор" }),
   );
@@ -243,7 +233,11 @@ test("moving a task one day ahead takes it off today, and its second move is rep
   assert.match(await dialogText(), /Позвонить в банк\nИзменить\n+Фокус\n+На следующий день\nВо Входящие\nВ архив/);
   await s().screenshot("today-task-menu");
   await click(byText("На следующий день"));
-  await fileOnDisk(bank, (text) => text === taskText(uid, { date: tomorrow, moves: "2", title: "Позвонить в банк" }));
+  await fileOnDisk(
+    root,
+    bank,
+    (text) => text === taskText(uid, { date: tomorrow, moves: "2", title: "Позвонить в банк" }),
+  );
   await s().waitFor("the resolve sheet", async () => (await dialogText()).includes("Что мешает начать?"));
   assert.match(await dialogText(), /Что мешает начать\?\nПозвонить в банк\n/);
   const replace = byText("Заменить дело первым шагом");
@@ -254,6 +248,7 @@ test("moving a task one day ahead takes it off today, and its second move is rep
   await click(replace);
   await dialogClosed();
   await fileOnDisk(
+    root,
     bank,
     (text) => text === taskText(uid, { date: tomorrow, title: "Найти номер банка" }) + "Позвонить в банк\n",
   );
@@ -281,8 +276,12 @@ test("a day ahead is planned with a task chosen from the Inbox, its landscape le
   await s().waitFor("the Inbox sheet", async () => (await dialogText()).includes("Купить билеты"));
   await click(`//dialog//button[contains(@class,'wide') and normalize-space(.)="Купить билеты"]`);
   await dialogClosed();
-  await fileOnDisk(tickets, (text) => text === taskText(uid, { date: ahead, main: "yes", title: "Купить билеты" }));
-  const day = await fileOnDisk(`Дни/${ahead}.md`, Boolean);
+  await fileOnDisk(
+    root,
+    tickets,
+    (text) => text === taskText(uid, { date: ahead, main: "yes", title: "Купить билеты" }),
+  );
+  const day = await fileOnDisk(root, `Дни/${ahead}.md`, Boolean);
   assert.match(day, /\nplanned: "yes"\n/);
   await waitForMain("the planned day", (text) => text.includes("Главное\n0 / 1") && !text.includes("Записать итог"));
   await click("//header//button[@aria-label='Сегодня']");
@@ -300,6 +299,7 @@ test("a task moved twice is handed off from its row's review link", async () => 
   await click(byText("Запланировать передачу"));
   await dialogClosed();
   await fileOnDisk(
+    root,
     report,
     (text) => text === taskText(uid, { date: today, person: "Анна", title: "Передать: коллега — Отправить отчёт" }),
   );
@@ -315,6 +315,7 @@ test("the task menu sends a task back to the Inbox and another to the archive", 
   await click(byText("Во Входящие"));
   await dialogClosed();
   await fileOnDisk(
+    root,
     flowers,
     (text) => text === taskText("3C4D5E6F-7081-4B92-AD3E-4F5A6B7C8D9E", { title: "Полить цветы" }),
   );
@@ -324,6 +325,7 @@ test("the task menu sends a task back to the Inbox and another to the archive", 
   await click(byText("В архив"));
   await dialogClosed();
   await fileOnDisk(
+    root,
     apples,
     (text) =>
       text ===
@@ -372,7 +374,7 @@ test("a task on the last day of a month moves to the first of the next", async (
   await click(rowButton("Заменить лампу", "Ещё"));
   await click(byText("На следующий день"));
   await dialogClosed();
-  await fileOnDisk(lamp, (text) => text === taskText(uid, { date: first, moves: "1", title: "Заменить лампу" }));
+  await fileOnDisk(root, lamp, (text) => text === taskText(uid, { date: first, moves: "1", title: "Заменить лампу" }));
   await waitForMain("the row to leave the day", (text) => !text.includes("Заменить лампу"));
   await click("//header//button[@aria-label='Вперёд']");
   await waitForMain("the row on the first", (text) => text.includes("Заменить лампу"));

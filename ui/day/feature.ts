@@ -7,10 +7,8 @@ import { focusSlice } from "./focus/focus.svelte";
 import EveningSheet from "./evening/EveningSheet.svelte";
 import { eveningSlice, eveningTyped } from "./evening/evening.svelte";
 import InboxGroup from "./inbox/InboxGroup.svelte";
-import InboxPage from "./inbox/InboxPage.svelte";
 import { inboxSlice } from "./inbox/inbox.svelte";
 import QuickSheet from "./inbox/QuickSheet.svelte";
-import RestartPage from "./restart/RestartPage.svelte";
 import { planSlice } from "./morning/plan.svelte";
 import { restartSlice } from "./restart/restart.svelte";
 import FromInboxSheet from "./morning/FromInboxSheet.svelte";
@@ -22,10 +20,10 @@ import { captureFromDesktop } from "./inbox/capture";
 import { listen } from "../foundation/host";
 import { rowKeyGroup } from "../shared/tasks/rowKeys";
 import { resolveSlice } from "../shared/tasks/sheetTexts.svelte";
-import TodayPage from "./today/TodayPage.svelte";
+import { dayPages } from "./pages";
 
 export const day: Feature = {
-  pages: { today: TodayPage, inbox: InboxPage, restart: RestartPage },
+  pages: dayPages,
   sheets: {
     taskmenu: TaskMenuSheet,
     replace: ReplaceSheet,

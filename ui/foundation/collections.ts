@@ -6,7 +6,7 @@ import { isDone, isPlanned } from "./fields";
 let collator: Intl.Collator | undefined;
 
 /** Locale-aware text order; one collator serves the whole UI. */
-export function collate(a: string, b: string): number {
+function collate(a: string, b: string): number {
   if (a === b) return 0;
   collator ??= new Intl.Collator();
   return collator.compare(a, b);
@@ -30,7 +30,7 @@ function dayNumber(text: string): number {
  * Two date fields in the collator's order. Two dates are compared as numbers, an order every
  * collation agrees with, which spares the slow collator nearly every call.
  */
-export function compareDates(a: string, b: string): number {
+function compareDates(a: string, b: string): number {
   const x = dayNumber(a);
   const y = dayNumber(b);
   return x >= 0 && y >= 0 ? x - y : collate(a, b);

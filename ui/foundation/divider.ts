@@ -1,9 +1,9 @@
 // The sidebar divider: widths while dragging and from the arrow keys.
 
-export const narrowest = 184;
-export const widest = 380;
+const narrowest = 184;
+const widest = 380;
 /** room the page keeps beside the sidebar */
-export const pageRoom = 466;
+const pageRoom = 466;
 
 export function draggedWidth(pointerX: number, windowWidth: number): number {
   return Math.min(widest, windowWidth - pageRoom, Math.max(narrowest, pointerX));

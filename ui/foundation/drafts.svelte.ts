@@ -38,7 +38,7 @@ const blank = (value: unknown): boolean =>
   (typeof value === "object" && !Array.isArray(value) && Object.values(value as object).every(blank));
 
 /** What the view holds that was typed and not saved; null when nothing. */
-export function draftsNow(app: App): Kept | null {
+function draftsNow(app: App): Kept | null {
   const { view } = app;
   const sheet =
     view.sheet && view.record && app.features.sheetTyped(view.sheet)
@@ -101,7 +101,7 @@ export function takeDrafts(app: App, restore = true): void {
     keeping.path = path;
     return;
   }
-  let kept: Kept | null = null;
+  let kept: Kept | null;
   try {
     kept = JSON.parse(store?.getItem(prefix + path) ?? "null") as Kept | null;
   } catch {

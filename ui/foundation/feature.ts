@@ -1,7 +1,5 @@
 // The pages and sheets of the foundation itself.
-import ArchivePage from "./pages/ArchivePage.svelte";
-import FolderPage from "./pages/FolderPage.svelte";
-import NotesPage from "./pages/NotesPage.svelte";
+import { foundationPages } from "./pages/pages";
 import EditSheet from "./editor/EditSheet.svelte";
 import HistorySheet from "./editor/HistorySheet.svelte";
 import TaskBlock from "./editor/TaskBlock.svelte";
@@ -17,7 +15,7 @@ import KeysSheet from "./shell/KeysSheet.svelte";
 import MoreSheet from "./shell/MoreSheet.svelte";
 
 export const foundation: Feature = {
-  pages: { notes: NotesPage, archive: ArchivePage, folder: FolderPage },
+  pages: foundationPages,
   blocks: { task: TaskBlock },
   reopen: { edit: openEditor },
   typed: { edit: editorTyped },

@@ -4,6 +4,7 @@
 import type { Component } from "svelte";
 import type { App } from "./app.svelte";
 import type { EntryRecord, Kind } from "./entries";
+import { declarePages, type Pages } from "./pages";
 import type { Pieces, Slice } from "./state.svelte";
 import type { PageId, SheetId } from "./view.svelte";
 
@@ -17,13 +18,14 @@ export interface KeyGroup {
 }
 
 /** A group of the right-hand column; groups are drawn by `place`, lowest first. */
-export interface RailPart {
+interface RailPart {
   place: number;
   part: Component;
 }
 
 export interface Feature {
-  pages?: Partial<Record<PageId, Component>>;
+  /** The feature's pages by id (see pages.ts). */
+  pages?: Pages;
   sheets?: Partial<Record<Exclude<SheetId, "">, Component>>;
   slices?: Slice[];
   /** The editor's fields of a kind, drawn between the title and the body. */
@@ -61,7 +63,6 @@ type Sheet = Exclude<SheetId, "">;
 
 /** The features of one app instance, gathered: what the shell draws and asks them. */
 export class Features {
-  readonly pages: Partial<Record<PageId, Component>> = {};
   readonly sheets: Partial<Record<Sheet, Component>> = {};
   readonly sidebar: Component[] = [];
   readonly bars: Component[] = [];
@@ -80,7 +81,7 @@ export class Features {
   ) {
     const railParts: RailPart[] = [];
     for (const feature of features) {
-      Object.assign(this.pages, feature.pages);
+      declarePages(feature.pages ?? {});
       Object.assign(this.sheets, feature.sheets);
       this.sidebar.push(...(feature.sidebar ?? []));
       this.bars.push(...(feature.bars ?? []));

@@ -1,4 +1,6 @@
-// Keyboard shortcuts by physical key, so they work with any layout, Cyrillic included.
+// Keyboard shortcuts by physical key, so they work with any layout, Cyrillic included. The keys
+// that open a page are the pages' own (pages.ts).
+import { shortcutPage, type ShortcutPage } from "./pages";
 
 export type Shortcut =
   | "settings"
@@ -9,11 +11,9 @@ export type Shortcut =
   | "quick"
   | "search"
   | "refresh"
-  | "today"
-  | "inbox"
-  | "week"
   | "evening"
-  | "keys";
+  | "keys"
+  | ShortcutPage;
 
 export interface KeyPress {
   code: string;
@@ -41,9 +41,6 @@ const withJournal: Record<string, Shortcut> = {
   n: "quick",
   k: "search",
   r: "refresh",
-  "1": "today",
-  "2": "inbox",
-  "3": "week",
 };
 
 /**
@@ -59,6 +56,8 @@ export function shortcutOf(press: KeyPress, journalOpen: boolean): { matched: bo
   if (always[name]) return { matched: true, action: always[name] };
   if (!journalOpen) return { matched: false };
   if (withJournal[name]) return { matched: true, action: withJournal[name] };
+  const page = shortcutPage(name);
+  if (page) return { matched: true, action: page };
   if (name === "e") return press.shiftKey ? { matched: true, action: "evening" } : { matched: true };
   return { matched: false };
 }

@@ -1,7 +1,7 @@
 // What the last full listing held, file by file, so the next full reload is fetched as the
 // difference from it: the host reads and sends only the files that changed since.
 import type { Caches } from "./caches";
-import { parseEntry, type EntryRecord, type File } from "./entries";
+import { parseEntry, type EntryRecord } from "./entries";
 import type { Difference, Listing } from "./host";
 import { recordAt } from "./positions";
 

@@ -8,9 +8,9 @@ import { reportError } from "./report";
 import { recordAt } from "./positions";
 import { mergeEntries } from "./transforms";
 
-export const debounceMs = 250;
+const debounceMs = 250;
 /** More changed paths than this are cheaper to fetch with one full load. */
-export const partialLimit = 64;
+const partialLimit = 64;
 
 /**
  * Replaces the records of the requested paths by what the host returned, so files deleted
@@ -138,7 +138,7 @@ function flushChanges(app: App, token: string): void {
 }
 
 /** Collects "journal-change" events of the open journal for 250 ms, then refreshes once. */
-export function onJournalChange(app: App, payload: unknown): void {
+function onJournalChange(app: App, payload: unknown): void {
   const { session } = app;
   if (!isChange(payload)) return;
   const [token, paths] = payload;

@@ -37,6 +37,7 @@ describe("arguments the bridge cannot carry", () => {
     ["NaN", { index: NaN }, "NaN at `index`"],
     ["an infinity", { index: [1, -Infinity] }, "-Infinity at `index[1]`"],
     ["undefined in an array, which JSON turns into null", { paths: ["a", undefined] }, "undefined at `paths[1]`"],
+    // eslint-disable-next-line no-sparse-arrays -- the hole is the case
     ["a hole in an array", { paths: ["a", , "b"] }, "undefined at `paths[1]`"],
     [
       "a platform object such as a DOM node",

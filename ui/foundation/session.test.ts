@@ -14,8 +14,6 @@ import { testApp } from "../testApp";
 import { planSlice } from "../day/morning/plan.svelte";
 import { focusSlice } from "../day/focus/focus.svelte";
 
-const conflictMessage = "Файл изменён или перемещён вне Lumeth Day. Оригинал не перезаписан.";
-
 /** An app in front of a fake host holding the given files. */
 function start(files: Iterable<[string, string]> = []) {
   const { app, fake } = testApp({ files });

@@ -1,7 +1,11 @@
 import { describe, expect, it } from "vitest";
+import { testApp } from "../testApp";
 import { tickClock, type ClockView } from "./clock";
 import { draggedWidth, steppedWidth } from "./divider";
 import { keyName, resized, shortcutOf, type KeyPress } from "./keys";
+
+// The keys that open a page are the features' page declarations, which an app declares.
+testApp();
 
 const press = (code: string, key: string, ctrlKey = true, shiftKey = false): KeyPress => ({
   code,

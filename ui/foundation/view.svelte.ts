@@ -2,21 +2,9 @@ import { localDate } from "./dates";
 import type { App } from "./app.svelte";
 import type { EntryRecord } from "./entries";
 import type { Message } from "./message";
+import { pageInfo, type PageId } from "./pages";
 
-export type PageId =
-  | "today"
-  | "inbox"
-  | "week"
-  | "notes"
-  | "projects"
-  | "season"
-  | "year"
-  | "review"
-  | "archive"
-  | "restart"
-  | "folder"
-  | "settings"
-  | "focus";
+export type { PageId };
 
 export type SheetId =
   | ""
@@ -40,7 +28,7 @@ export type SheetId =
   | "update";
 
 export const listStep = 75;
-export const noticeMs = 5500;
+const noticeMs = 5500;
 
 /** Everything a change of session returns to its default. */
 function resettable() {
@@ -122,7 +110,7 @@ export function hideSheet({ view }: App): void {
 /** Moves the view to a page (navigate without its guard); features keep their input per day. */
 export function showPage(app: App, page: PageId, date?: string): void {
   const { view } = app;
-  const day = date ?? (page === "today" || page === "restart" ? view.today : view.day);
+  const day = date ?? (pageInfo(page)?.onToday ? view.today : view.day);
   app.features.showing(page, view.day, day);
   view.day = day;
   view.page = page;

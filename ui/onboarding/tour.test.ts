@@ -1,10 +1,14 @@
 import { describe, expect, it } from "vitest";
-import { pageInfo } from "../foundation/shell/pageTable";
+import { testApp } from "../testApp";
+import { pageInfo } from "../foundation/pages";
 import { translateFor } from "../foundation/translate";
 import { translations } from "../foundation/translations";
 import { lessons } from "./lessons";
 import { advanceLabels, canAdvance, minuteQuestions } from "./minute";
 import { lessonIndex, nextLesson } from "./tour.svelte";
+
+// The pages are the features' own declarations, which an app declares.
+testApp();
 
 describe("the lesson table", () => {
   it("lists the seventeen sections in order, each with a page the sidebar knows", () => {

@@ -1,18 +1,16 @@
 // The longer view: weeks and their review, projects and goals, seasons and the year.
 import type { Feature } from "../foundation/features";
 import GoalBlock from "./GoalBlock.svelte";
-import PeriodPage from "./PeriodPage.svelte";
 import ProjectBlock from "./ProjectBlock.svelte";
-import ProjectsPage from "./ProjectsPage.svelte";
 import Promises from "./Promises.svelte";
+import { periodPages } from "./pages";
 import { projectsSlice } from "./projects.svelte";
-import ReviewPage from "./ReviewPage.svelte";
 import WeeklySheet from "./WeeklySheet.svelte";
 import { openWeekly, weeklySlice, weeklyTyped } from "./weekly.svelte";
 import WeekStrip from "./WeekStrip.svelte";
 
 export const periods: Feature = {
-  pages: { week: PeriodPage, season: PeriodPage, year: PeriodPage, review: ReviewPage, projects: ProjectsPage },
+  pages: periodPages,
   sheets: { weekly: WeeklySheet },
   reopen: { weekly: (app) => openWeekly(app) },
   typed: { weekly: weeklyTyped },

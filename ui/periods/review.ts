@@ -4,7 +4,7 @@ import type { Caches } from "../foundation/caches";
 import { addDays } from "../foundation/dates";
 import { entryName, namedEntry, type EntryRecord } from "../foundation/entries";
 
-export const reviewFields = ["bright", "agreements", "release", "outcome", "simplify"] as const;
+const reviewFields = ["bright", "agreements", "release", "outcome", "simplify"] as const;
 
 export const reviewQuestions = [
   "Что на этой неделе вас порадовало?",

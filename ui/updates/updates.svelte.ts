@@ -16,10 +16,10 @@ import type { Message } from "../foundation/message";
 import type { Slice } from "../foundation/state.svelte";
 import { notify, openSheet } from "../foundation/view.svelte";
 
-export const checkTimeoutMs = 12_000;
+const checkTimeoutMs = 12_000;
 export const checkEveryMs = 21_600_000;
 
-export const progressChannel = "update-progress";
+const progressChannel = "update-progress";
 
 /** Bytes of the package received and announced (0 when the server names no length). */
 export interface Progress {

@@ -3,8 +3,8 @@ import type { EntryRecord } from "../../foundation/entries";
 import { count } from "../../foundation/fields";
 
 /** A task without a duration is given this many minutes. */
-export const defaultMinutes = 25;
-export const longestMinutes = 180;
+const defaultMinutes = 25;
+const longestMinutes = 180;
 
 /** The task's duration in seconds: 25 minutes without one, at least one minute and at most 180. */
 export function focusSeconds(task: EntryRecord): number {

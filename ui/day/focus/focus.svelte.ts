@@ -3,7 +3,7 @@ import type { App } from "../../foundation/app.svelte";
 import type { Slice } from "../../foundation/state.svelte";
 import type { PageId } from "../../foundation/view.svelte";
 
-export interface FocusTimer {
+interface FocusTimer {
   /** uid of the task being focused on */
   id: string;
   /** when the countdown reaches zero, in epoch milliseconds; 0 while paused or finished */

@@ -7,7 +7,7 @@ import { archiveTask, rescheduleTask } from "../../shared/tasks/actions";
 import { storedTask } from "../../shared/tasks/rules";
 
 /** The item's text as a new note, followed by the item archived: the task stays findable. */
-export function notesBatch(item: EntryRecord): EntryRecord[] {
+function notesBatch(item: EntryRecord): EntryRecord[] {
   const note = { ...newEntry("note", item.title ?? ""), $body: item.$body };
   return [note, { ...item, archived: flagText(true) }];
 }

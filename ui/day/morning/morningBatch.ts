@@ -2,7 +2,7 @@
 // journal has none, the first task, the task picked from the Inbox, the restart's agreement.
 import type { App } from "../../foundation/app.svelte";
 import { weekStart } from "../../foundation/dates";
-import { anchorPath, newEntry, type EntryRecord } from "../../foundation/entries";
+import { anchorPath, type EntryRecord } from "../../foundation/entries";
 import { flagText } from "../../foundation/fields";
 import { recordAt } from "../../foundation/positions";
 import { newTask } from "../createTask";

@@ -4,7 +4,7 @@ import { addDays } from "../../foundation/dates";
 import { entryName, type EntryRecord } from "../../foundation/entries";
 
 /** The sheet `fromInbox` offers the oldest Inbox items, this many. */
-export const fromInboxLimit = 100;
+const fromInboxLimit = 100;
 
 /** A day ahead is planned; any other is started. */
 export function startLabel(app: App, day: string, today: string): string {

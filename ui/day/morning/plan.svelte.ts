@@ -2,7 +2,7 @@
 import type { Slice } from "../../foundation/state.svelte";
 
 /** Unsent input of a day that is not in view. */
-export interface DayDrafts {
+interface DayDrafts {
   intent: string;
   first: string;
   input: string;

@@ -31,7 +31,7 @@ function changedFields(base: EntryRecord, record: EntryRecord): Set<string> {
  * The typed changes laid over the text on disk, when the two changed different fields of the
  * text both started from; null when they touched a field alike, or that text is not known.
  */
-export function mergedChanges(
+function mergedChanges(
   base: EntryRecord | undefined,
   mine: EntryRecord,
   theirs: EntryRecord | null,

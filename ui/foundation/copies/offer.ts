@@ -11,7 +11,7 @@ import { saveBatch } from "../save";
 import type { Copy } from "./copies";
 
 /** The copy's content as a new text of the entry: the entry's file, uid and hash. */
-export function takenCopy(entry: EntryRecord, copy: Copy): EntryRecord {
+function takenCopy(entry: EntryRecord, copy: Copy): EntryRecord {
   return { ...copy.record, uid: entry.uid, $path: entry.$path, $hash: entry.$hash };
 }
 

@@ -13,8 +13,6 @@ import { backToEditor, openHistory, restoreVersion } from "./history";
 import { openEditor } from "./open";
 import { saveEditor, toggleArchive } from "./save";
 
-const conflictMessage = "Файл изменён или перемещён вне Lumeth Day. Оригинал не перезаписан.";
-
 /**
  * A journal opened in front of the fake host, which also answers the editor's own commands
  * from `answers` (a thrown string is the host's error).

@@ -13,7 +13,7 @@ import { editorSlice, type Version } from "./state.svelte";
  * tool's copy made on another computer, kept here for this entry: it is shown with this
  * entry's uid, so restoring it replaces this entry.
  */
-export function readVersions(caches: Caches, files: readonly Listing[], entry: EntryRecord): Version[] {
+function readVersions(caches: Caches, files: readonly Listing[], entry: EntryRecord): Version[] {
   const versions: Version[] = [];
   for (const file of files) {
     if ("skip" in file) continue;

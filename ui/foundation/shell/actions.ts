@@ -47,17 +47,13 @@ export function runShortcut(app: App, action: Shortcut): void {
       return openSearch(app);
     case "refresh":
       return void refreshJournal(app);
-    case "today":
-      return navigate(app, "today", view.today);
-    case "inbox":
-      return navigate(app, "inbox");
-    case "week":
-      return navigate(app, "week");
     case "keys":
       return openSheet(app, "keys");
     case "evening":
       // A day ahead has no evening yet; the shortcut passes over it without a word.
       if (view.day <= view.today) openEvening(app);
       return;
+    default:
+      return navigate(app, action);
   }
 }

@@ -1,9 +1,13 @@
 // The "Клавиши" sheet says what each key does: every chord it lists must be heard as it says, every
 // shortcut the page hears must be listed, and every text must have its English row.
 import { describe, expect, it } from "vitest";
+import { testApp } from "../../testApp";
 import { shortcutOf, type KeyPress, type Shortcut } from "../keys";
 import { translations } from "../translations";
 import { shellKeys } from "./keyList";
+
+// The keys that open a page are the features' page declarations, which an app declares.
+testApp();
 
 /** What the sheet says each shortcut does; a new shortcut fails the type check until it is listed. */
 const says: Record<Shortcut, string> = {

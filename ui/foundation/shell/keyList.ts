@@ -1,7 +1,15 @@
 // The shell's keys as the "Клавиши" sheet lists them: the Ctrl shortcuts keys.ts hears, Escape and
-// F1 from keyboard.ts, Enter in the search field, and Ctrl+Q and Ctrl+W, which the window itself
-// hears before the page.
+// F1 from keyboard.ts, Enter in the search field, the pages' own shortcuts, and Ctrl+Q and Ctrl+W,
+// which the window itself hears before the page.
 import type { KeyGroup } from "../features";
+import { pageShortcuts } from "../pages";
+
+const journalKeys: KeyGroup["keys"] = [
+  { presses: [["Ctrl", "N"]], does: "Быстрая запись" },
+  { presses: [["Ctrl", "K"]], does: "Поиск по папке" },
+  { presses: [["Enter"]], does: "В поиске: открыть первый результат" },
+  { presses: [["Ctrl", "R"]], does: "Перечитать папку" },
+];
 
 export const shellKeys: KeyGroup[] = [
   {
@@ -32,15 +40,16 @@ export const shellKeys: KeyGroup[] = [
   },
   {
     title: "В открытом дневнике",
-    keys: [
-      { presses: [["Ctrl", "N"]], does: "Быстрая запись" },
-      { presses: [["Ctrl", "K"]], does: "Поиск по папке" },
-      { presses: [["Enter"]], does: "В поиске: открыть первый результат" },
-      { presses: [["Ctrl", "R"]], does: "Перечитать папку" },
-      { presses: [["Ctrl", "1"]], does: "Перейти к «Сегодня»" },
-      { presses: [["Ctrl", "2"]], does: "Перейти во «Входящие»" },
-      { presses: [["Ctrl", "3"]], does: "Перейти к неделе" },
-      { presses: [["Ctrl", "Shift", "E"]], does: "Записать итог" },
-    ],
+    // Read when the sheet draws, once every feature has declared its pages.
+    get keys() {
+      return [
+        ...journalKeys,
+        ...pageShortcuts().map(({ shortcut }) => ({
+          presses: [["Ctrl", shortcut.key.toUpperCase()]],
+          does: shortcut.does,
+        })),
+        { presses: [["Ctrl", "Shift", "E"]], does: "Записать итог" },
+      ];
+    },
   },
 ];

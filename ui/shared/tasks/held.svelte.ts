@@ -10,6 +10,7 @@ import type { Slice } from "../../foundation/state.svelte";
 import { keepFocusThrough } from "./keepFocus";
 import { placedRows, type PlacedRow } from "./places";
 
+/** How long the lists hold after a click. */
 export const settleMs = 2000;
 
 const heldPiece: Slice<{
