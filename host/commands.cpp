@@ -106,19 +106,17 @@ Answer open_folder(Host& host, const fs::path& chosen) {
   // Nothing below the top of the history and attachments folders is ever reported, and a
   // journal's history holds a folder per entry: watching them would only use up watches.
   const std::vector<std::string> shallow = {std::string(vault::history_folder), std::string(vault::attachments_folder)};
-  Result<std::unique_ptr<shell::Watcher>> watcher = fail("");
+  Result<std::unique_ptr<Watching>> watcher = fail("");
   std::string session;
   // The sweep and the watcher's start each read every folder of entries, as the listing does,
   // and touch none of the files it reads, so the three run side by side.
   {
     std::jthread sweeping([&folder] { vault::sweep(folder); });
     std::jthread watching([&] {
-      watcher = shell::Watcher::start(root, shallow,
-                                      [emit, root, token, cache = journal.cache](const shell::WatchEvent& event) {
-                                        if (event.error) cache->forget();
-                                        if (auto paths = journal_change(root, event))
-                                          emit("journal-change", json::array({token, *paths}));
-                                      });
+      watcher = host.watch(root, shallow, [emit, root, token, cache = journal.cache](const WatchEvent& event) {
+        if (event.error) cache->forget();
+        if (auto paths = journal_change(root, event)) emit("journal-change", json::array({token, *paths}));
+      });
     });
     auto files = vault::listing(folder, files_head, answer_room + 2 * root.native().size());
     if (!files) return fail(files.error());

@@ -8,15 +8,13 @@
 #include <vector>
 
 #include "result.hpp"
+#include "watching.hpp"
 
 namespace shell {
 
-struct WatchEvent {
-  bool error = false;                        // queue overflow or a failing watcher: reload everything
-  std::vector<std::filesystem::path> paths;  // absolute paths, in the order reported
-};
+using WatchEvent = host::WatchEvent;
 
-class Watcher {
+class Watcher : public host::Watching {
  public:
   // Called on the watcher's own thread, one event at a time; it must not destroy the watcher.
   using Handler = std::function<void(const WatchEvent&)>;
@@ -25,7 +23,16 @@ class Watcher {
   // folder that cannot be watched is left out and the rest stays live.
   static Result<std::unique_ptr<Watcher>> start(const std::filesystem::path& root, std::vector<std::string> shallow,
                                                 Handler handler);
-  virtual ~Watcher() = default;  // stops notifications and joins the thread
+  ~Watcher() override = default;  // stops notifications and joins the thread
 };
+
+// Watcher::start as the host is handed it (host::StartWatch).
+inline Result<std::unique_ptr<host::Watching>> start_watch(const std::filesystem::path& root,
+                                                           std::vector<std::string> shallow,
+                                                           host::WatchHandler handler) {
+  auto started = Watcher::start(root, std::move(shallow), std::move(handler));
+  if (!started) return fail(started.error());
+  return std::unique_ptr<host::Watching>(std::move(*started));
+}
 
 }  // namespace shell

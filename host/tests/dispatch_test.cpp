@@ -41,7 +41,7 @@ struct Dispatch : ::testing::Test {
 };
 
 TEST_F(Dispatch, NamesThatAreNotOursAreLeftToTheShell) {
-  for (const char* name : {"save", "loads", "", "plugin:updater|check", "LOAD", "historyx", "spel", "spelling"})
+  for (const char* name : {"save", "loads", "", "plugin:updater|install", "LOAD", "historyx", "spel", "spelling"})
     EXPECT_FALSE(call(name, json::object())) << name;
 }
 
