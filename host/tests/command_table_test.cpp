@@ -38,7 +38,7 @@ std::map<std::string, Typed> typed_bridge() {
   const std::string text = source("ui/foundation/host.ts");
   std::map<std::string, Typed> found;
   const std::regex function(R"(export function \w+\([^)]*\): Promise<(.+)> \{\n([\s\S]*?)\n\})");
-  const std::regex call(R"re(invoke\("([^"]+)", \{([^}]*)\}\))re");
+  const std::regex call(R"re(invoke\("([^"]+)", \{([^}]*)\}(, \w+)?\))re");
   for (std::sregex_iterator it(text.begin(), text.end(), function), end; it != end; ++it) {
     const std::string body = (*it)[2];
     std::smatch sent;
