@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "uuid.hpp"
 
@@ -126,6 +129,40 @@ Result<void> TempFile::write(std::string_view bytes) {
   if (auto synced = sync(file.get()); !synced) return synced;
   // A failing close can report a write the disk refused late; the descriptor is gone either way.
   if (::close(file.release()) != 0) return fail(err(errno));
+  return {};
+}
+
+Result<void> rename_in(int folder, const char* from, const char* to) {
+  if (::renameat(folder, from, folder, to) != 0) return fail(err(errno));
+  return {};
+}
+
+bool exists_no_follow(const char* path) {
+  struct stat info {};
+  return ::lstat(path, &info) == 0;
+}
+
+Result<std::pair<dev_t, ino_t>> identity(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return fail(err(errno));
+  return std::pair{info.st_dev, info.st_ino};
+}
+
+Result<std::string> read_file(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail(err(errno));
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+Result<void> make_folder(const char* path) {
+  if (::mkdir(path, 0777) != 0) return fail(err(errno));
+  return {};
+}
+
+Result<void> remove_file(const char* path) {
+  if (::unlink(path) != 0) return fail(err(errno));
   return {};
 }
 

@@ -62,6 +62,17 @@ Result<void> write_all(int fd, std::string_view bytes);
 Result<void> place_new(int folder, const std::string& from, const std::string& to);
 // Flushes the file or folder to stable storage.
 Result<void> sync(int fd);
+// Renames from to to in one folder, replacing what is at to.
+Result<void> rename_in(int folder, const char* from, const char* to);
+
+// Whether anything is at path, a link itself included.
+bool exists_no_follow(const char* path);
+// The device and inode of the open file or folder.
+Result<std::pair<dev_t, ino_t>> identity(int fd);
+// The whole content of the file at path.
+Result<std::string> read_file(const char* path);
+Result<void> make_folder(const char* path);
+Result<void> remove_file(const char* path);
 
 // The names in one folder, read through a handle of its own so the folder's handle can be
 // listed any number of times.

@@ -9,7 +9,7 @@
 namespace vault {
 namespace {
 
-constexpr std::time_t stale_seconds = 24 * 60 * 60;
+constexpr std::time_t stale_seconds = std::time_t{24} * 60 * 60;
 
 // Sweeps one open folder; with subfolders set, also every folder directly inside it.
 void sweep_folder(int folder, std::time_t now, bool subfolders) {

@@ -276,7 +276,8 @@ Result<void> install(const std::filesystem::path& target, const PublicKey& key, 
     if (fstat(file.get(), &info) != 0) return fail("cannot read the update back: " + os::err(errno));
     std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
     for (std::size_t at = 0; at < bytes.size();) {
-      const ssize_t n = os::retry([&] { return pread(file.get(), bytes.data() + at, bytes.size() - at, at); });
+      const ssize_t n =
+          os::retry([&] { return pread(file.get(), bytes.data() + at, bytes.size() - at, static_cast<off_t>(at)); });
       if (n <= 0) return fail("cannot read the update back: " + os::err(n < 0 ? errno : EIO));
       at += static_cast<std::size_t>(n);
     }
@@ -296,7 +297,7 @@ Result<void> install(const std::filesystem::path& target, const PublicKey& key, 
 }
 
 unsigned download_deadline_ms(std::uint64_t announced_bytes) {
-  constexpr std::uint64_t floor_ms = 30'000, ceiling_ms = 600'000, bytes_per_second = 64 * 1024;
+  constexpr std::uint64_t floor_ms = 30'000, ceiling_ms = 600'000, bytes_per_second = std::uint64_t{64} * 1024;
   if (announced_bytes == 0 || announced_bytes > ceiling_ms * bytes_per_second / 1000) return ceiling_ms;
   return static_cast<unsigned>(std::max(floor_ms, (announced_bytes * 1000 + bytes_per_second - 1) / bytes_per_second));
 }

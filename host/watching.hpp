@@ -28,6 +28,6 @@ using WatchHandler = std::function<void(const WatchEvent&)>;
 // Starts watching root and the folders below it, except below the folders directly in root named
 // in shallow, which are watched themselves alone.
 using StartWatch = std::function<Result<std::unique_ptr<Watching>>(
-    const std::filesystem::path& root, std::vector<std::string> shallow, WatchHandler handler)>;
+    const std::filesystem::path& root, const std::vector<std::string>& shallow, WatchHandler handler)>;
 
 }  // namespace host

@@ -21,16 +21,16 @@ class Watcher : public host::Watching {
   // Fails when inotify cannot be started or the root cannot be watched. The folders directly
   // in root named in shallow are watched themselves but nothing below them is; any other
   // folder that cannot be watched is left out and the rest stays live.
-  static Result<std::unique_ptr<Watcher>> start(const std::filesystem::path& root, std::vector<std::string> shallow,
-                                                Handler handler);
+  static Result<std::unique_ptr<Watcher>> start(const std::filesystem::path& root,
+                                                const std::vector<std::string>& shallow, Handler handler);
   ~Watcher() override = default;  // stops notifications and joins the thread
 };
 
 // Watcher::start as the host is handed it (host::StartWatch).
 inline Result<std::unique_ptr<host::Watching>> start_watch(const std::filesystem::path& root,
-                                                           std::vector<std::string> shallow,
+                                                           const std::vector<std::string>& shallow,
                                                            host::WatchHandler handler) {
-  auto started = Watcher::start(root, std::move(shallow), std::move(handler));
+  auto started = Watcher::start(root, shallow, std::move(handler));
   if (!started) return fail(started.error());
   return std::unique_ptr<host::Watching>(std::move(*started));
 }
