@@ -29,8 +29,8 @@ const timedLoad = `
 const done = arguments[arguments.length - 1];
 const clock = () => performance.timeOrigin + performance.now();
 performance.clearResourceTimings();
-let last = clock(), gap = 0, going = true;
-const frame = () => { const now = clock(); gap = Math.max(gap, now - last); last = now; if (going) requestAnimationFrame(frame); };
+let last = clock(), gap = 0, gapEnd = 0, going = true;
+const frame = () => { const now = clock(); if (now - last > gap) { gap = now - last; gapEnd = now; } last = now; if (going) requestAnimationFrame(frame); };
 requestAnimationFrame(frame);
 const reports = [];
 const sent = clock();
@@ -43,7 +43,7 @@ window.webkit.messageHandlers.ipc
     const fetches = performance.getEntriesByType("resource").filter((e) => e.name.startsWith("ipc:"))
       .map((e) => ({ start: performance.timeOrigin + e.startTime, end: performance.timeOrigin + e.responseEnd }));
     const files = Array.isArray(value) ? value.length : (typeof value === "string" ? JSON.parse(value) : value).entries.length;
-    done({ sent, resolved, fetches, reports, gap, files });
+    done({ sent, resolved, fetches, reports, gap, gapEnd, files });
   }, (error) => done({ error: String(error?.message ?? error) }));`;
 
 async function measureRun(root, entries, run) {
@@ -70,6 +70,8 @@ async function measureRun(root, entries, run) {
     const reported = load.reports.length > 1;
     const first = reported ? load.reports[0].at : Math.min(load.resolved, ...load.fetches.map((f) => f.start));
     const last = reported ? load.reports.at(-1).at : Math.max(first, ...load.fetches.map((f) => f.end));
+    const phase = load.gapEnd < first ? "the host's answer" : load.gapEnd <= last ? "the fetch" : "the hand-over";
+    progress(`  the longest frame gap, ${Math.round(load.gap)} ms, ended during ${phase}`);
     return {
       opening: open.painted - open.start,
       host: first - load.sent,

@@ -78,9 +78,9 @@ Answer open_folder(Host& host, const fs::path& chosen) {
   auto handle = os::open_at(AT_FDCWD, root.c_str(), O_RDONLY | O_DIRECTORY);
   if (!handle) return fail(handle.error());
   journal.handle = std::move(*handle);
-  const auto identity = os::identity(journal.handle.get());
-  if (!identity) return fail(identity.error());
-  journal.identity = {identity->first, identity->second};
+  const auto info = os::stat_of(journal.handle.get());
+  if (!info) return fail(vault::err(errno));
+  journal.identity = {info->st_dev, info->st_ino};
 
   const vault::Root folder{root, journal.handle.get(), journal.cache.get()};
   journal.token = uuid_lower(random_uuid());

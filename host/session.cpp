@@ -7,9 +7,9 @@ namespace host {
 Result<Identity> folder_identity(const fs::path& path) {
   auto folder = os::open_at(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY);
   if (!folder) return fail(folder.error());
-  const auto identity = os::identity(folder->get());
-  if (!identity) return fail(identity.error());
-  return Identity{identity->first, identity->second};
+  const auto info = os::stat_of(folder->get());
+  if (!info) return fail(os::err(errno));
+  return Identity{info->st_dev, info->st_ino};
 }
 
 Result<void> JournalState::replace(std::optional<Journal> next) {

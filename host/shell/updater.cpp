@@ -1,7 +1,5 @@
 #include "shell/updater.hpp"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -139,10 +137,7 @@ Answer install_update(Updater& updater, std::uint64_t rid, const std::string& ch
 }
 
 Answer restart(const Updater& updater) {
-  std::vector<char*> args;
-  for (const auto& arg : updater.argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  execv(updater.program.c_str(), args.data());
+  os::run_in_place(updater.program.string(), updater.argv);
   return fail("cannot restart " + updater.program.string() + ": " + os::err(errno));
 }
 
