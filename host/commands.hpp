@@ -76,6 +76,10 @@ struct Host {
   // The update and restart commands' work (shell/updater.hpp); a host without an updater, as
   // under the tests, has updates turned off.
   std::function<Answer(unsigned timeout_ms)> check_update = [](unsigned) -> Answer { return fail(no_updates); };
+  // On the main thread before install_update is queued: the reason the update cannot be installed.
+  std::function<std::optional<std::string>(std::uint64_t rid)> claim_update = [](std::uint64_t) {
+    return std::optional<std::string>(no_updates);
+  };
   std::function<Answer(std::uint64_t rid, const std::string& channel)> install_update =
       [](std::uint64_t, const std::string&) -> Answer { return fail(no_updates); };
   // Stops an update's download by its handle; false when none is under way.

@@ -167,7 +167,12 @@ const std::vector<Command> commands = {
      Thread::worker,
      {{"rid", Kind::handle}, {"onEvent", Kind::channel}},
      "null",
-     [](Host& h, Values& a) { return h.install_update(a.number("rid"), a.string("onEvent")); }},
+     [](Host& h, Values& a) { return h.install_update(a.number("rid"), a.string("onEvent")); },
+     // The download is claimed at once, so that a cancel right behind it finds it.
+     [](Host& h, Values& a) -> std::optional<Answer> {
+       if (auto refused = h.claim_update(a.number("rid"))) return fail(*refused);
+       return std::nullopt;
+     }},
     // Stops an update's download; answered at once, whether or not one was still under way.
     {"cancel",
      Thread::main,
@@ -204,18 +209,28 @@ bool dispatch(Host& host, const std::string& name, const json& args, Reply reply
     if (!values) return fail(values.error());
     return command.body(host, *values);
   };
-  if (command->thread == Thread::worker) {
-    run_blocking(
-        // A worker's answer may be as large as the journal; it is narrowed where it was made.
-        [run, args] {
-          Answer answer = run(args);
-          if (answer) narrow_for_page(*answer);
-          return answer;
-        },
-        std::move(reply));
-  } else {
+  if (command->thread == Thread::main) {
     reply(run(args));
+    return true;
   }
+  // A worker's answer may be as large as the journal; it is narrowed where it was made.
+  const auto narrowed = [](Answer answer) {
+    if (answer) narrow_for_page(*answer);
+    return answer;
+  };
+  if (!command->claim) {
+    run_blocking([run, args, narrowed] { return narrowed(run(args)); }, std::move(reply));
+    return true;
+  }
+  auto values = Values::read(*command, args);
+  std::optional<Answer> refused = values ? command->claim(host, *values) : fail(values.error());
+  if (refused) {
+    reply(std::move(*refused));
+    return true;
+  }
+  run_blocking([&host, &command = *command, values = std::move(*values),
+                narrowed]() mutable { return narrowed(command.body(host, values)); },
+               std::move(reply));
   return true;
 }
 

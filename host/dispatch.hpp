@@ -80,6 +80,9 @@ struct Command {
   // The TypeScript type the page's typed bridge (ui/foundation/host.ts) promises for the result.
   std::string_view result;
   Answer (*body)(Host& host, Values& args);
+  // For a worker command: run on the main thread before the body is queued; an answer here is
+  // the command's, and the body never runs.
+  std::optional<Answer> (*claim)(Host& host, Values& args) = nullptr;
 };
 
 // Every command, in the order the README names them.

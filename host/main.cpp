@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
                                            std::vector<std::string>(argv, argv + argc), shell::emit_event});
   shell::Updater& updater = *program.updater;
   program.host->check_update = shell::check_update;
+  program.host->claim_update = shell::claim_update;
   program.host->install_update = [&updater](std::uint64_t rid, const std::string& channel) {
     return shell::install_update(updater, rid, channel);
   };

@@ -26,8 +26,10 @@ std::mutex found_lock;
 std::map<std::uint64_t, update::Release> found;
 std::uint64_t next_rid = 1;
 std::atomic<bool> installing{false};
-// The download under way, by its handle, so the page can stop it (the `cancel` command).
+// The download under way, by its handle, so the page can stop it (the `cancel` command), from
+// the moment it is claimed; and the release it installs.
 std::map<std::uint64_t, GCancellable*> downloads;
+update::Release claimed;
 
 // The build setting's server, or a mirror named in the environment; empty for none. The
 // signing key has no such override.
@@ -112,21 +114,30 @@ Answer check_update(unsigned timeout_ms) {
   return answer.dump();
 }
 
-Answer install_update(Updater& updater, std::uint64_t rid, const std::string& channel) {
+std::optional<std::string> claim_update(std::uint64_t rid) {
   std::optional<update::Release> release;
   {
     std::lock_guard lock(found_lock);
     if (auto it = found.find(rid); it != found.end()) release = it->second;
   }
-  if (auto reason = off()) return fail(*reason);
-  if (!release) return fail("no such update: check for updates again");
-  if (installing.exchange(true)) return fail("an update is already being installed");
-  GCancellable* stop = g_cancellable_new();
+  if (auto reason = off()) return reason;
+  if (!release) return "no such update: check for updates again";
+  if (installing.exchange(true)) return "an update is already being installed";
+  std::lock_guard lock(found_lock);
+  downloads[rid] = g_cancellable_new();
+  claimed = std::move(*release);
+  return std::nullopt;
+}
+
+Answer install_update(Updater& updater, std::uint64_t rid, const std::string& channel) {
+  GCancellable* stop = nullptr;
+  update::Release release;
   {
     std::lock_guard lock(found_lock);
-    downloads[rid] = stop;
+    stop = downloads[rid];
+    release = std::move(claimed);
   }
-  Answer answer = download_and_install(updater, *release, channel, stop);
+  Answer answer = download_and_install(updater, release, channel, stop);
   {
     std::lock_guard lock(found_lock);
     downloads.erase(rid);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,13 @@ bool stop_download(std::uint64_t rid);
 // On a worker.
 Answer check_update(unsigned timeout_ms);
 
-// Downloads, verifies and installs the release a check found under this handle, telling the
-// page how it goes in events named channel. On a worker.
+// Takes the release a check found under this handle for installing, before its download is
+// queued, so that a `cancel` sent at once already stops it; the reason when it cannot be.
+// On the main thread.
+std::optional<std::string> claim_update(std::uint64_t rid);
+
+// Downloads, verifies and installs the release claimed under this handle, telling the page how
+// it goes in events named channel. On a worker, after claim_update.
 Answer install_update(Updater& updater, std::uint64_t rid, const std::string& channel);
 
 // Runs the installed program in this one's place; answers only when it cannot.
