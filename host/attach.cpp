@@ -16,7 +16,7 @@ Result<void> copy_bytes(int from, int to) {
   char buffer[1 << 16];
   for (;;) {
     if (kernel) {
-      const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+      const ssize_t n = os::copy_range(from, to, std::size_t{1} << 30);
       if (n == 0) return {};
       if (n > 0) continue;
       if (errno == EINTR) continue;
@@ -24,7 +24,7 @@ Result<void> copy_bytes(int from, int to) {
         return fail(err(errno));
       kernel = false;
     }
-    const ssize_t got = os::retry([&] { return ::read(from, buffer, sizeof buffer); });
+    const ssize_t got = os::read_some(from, buffer, sizeof buffer);
     if (got == 0) return {};
     if (got < 0) return fail(err(errno));
     if (auto put = os::write_all(to, std::string_view(buffer, static_cast<std::size_t>(got))); !put) return put;
@@ -70,7 +70,7 @@ Result<std::string> attach(const Root& root, const fs::path& source, std::string
   if (!to) return fail(to.error());
   if (auto copied = copy_bytes(from->get(), to->get()); !copied) {
     // Nothing links to a partial copy and it is a copy of nothing: remove it.
-    ::unlinkat(folder->get(), stored.c_str(), 0);
+    os::remove_at(folder->get(), stored.c_str());
     return fail(copied.error());
   }
   return stored;

@@ -33,7 +33,7 @@ std::optional<std::string> below(const fs::path& root, const fs::path& path) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> journal_change(const fs::path& root, const shell::WatchEvent& event) {
+std::optional<std::vector<std::string>> journal_change(const fs::path& root, const WatchEvent& event) {
   const std::vector<std::string> reload;  // the empty list: the page reloads everything
   if (event.error) return reload;
   std::vector<std::string> paths;

@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/watcher.hpp"
+#include "watching.hpp"
 
 namespace host {
 
 // Nothing: the page need not hear of it. An empty list: reload everything. Otherwise the
 // journal-relative entry paths ("Дни/2025-03-14.md"), in the order reported, repeats kept.
-std::optional<std::vector<std::string>> journal_change(const std::filesystem::path& root,
-                                                       const shell::WatchEvent& event);
+std::optional<std::vector<std::string>> journal_change(const std::filesystem::path& root, const WatchEvent& event);
 
 }  // namespace host

@@ -1,11 +1,7 @@
 #include "commands.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -49,27 +45,14 @@ Result<void> make_folders(const fs::path& path) {
   return {};
 }
 
-bool exists_no_follow(const fs::path& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
 // "Lumeth Day", then "Lumeth Day 2", "Lumeth Day 3", ...; 999 is taken without asking.
 fs::path new_journal_name(const fs::path& parent) {
-  if (!exists_no_follow(parent / "Lumeth Day")) return parent / "Lumeth Day";
+  if (!os::exists_no_follow((parent / "Lumeth Day").c_str())) return parent / "Lumeth Day";
   for (int n = 2; n < 999; ++n) {
-    const fs::path candidate = parent / ("Lumeth Day " + std::to_string(n));
-    if (!exists_no_follow(candidate)) return candidate;
+    fs::path candidate = parent / ("Lumeth Day " + std::to_string(n));
+    if (!os::exists_no_follow(candidate.c_str())) return candidate;
   }
   return parent / "Lumeth Day 999";
-}
-
-Result<std::string> read_whole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(vault::err(errno));
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
 }
 
 // Replaces the state file in one rename of a flushed temporary file, so a crash leaves either
@@ -79,7 +62,7 @@ Result<void> write_state(const fs::path& folder, const std::string& text) {
   if (!dir) return fail(dir.error());
   os::TempFile temp(dir->get());
   if (auto written = temp.write(text); !written) return written;
-  if (::renameat(dir->get(), temp.name().c_str(), dir->get(), state_file) != 0) return fail(os::err(errno));
+  if (auto renamed = os::rename_in(dir->get(), temp.name().c_str(), state_file); !renamed) return renamed;
   temp.keep();
   return os::sync(dir->get());
 }
@@ -95,9 +78,9 @@ Answer open_folder(Host& host, const fs::path& chosen) {
   auto handle = os::open_at(AT_FDCWD, root.c_str(), O_RDONLY | O_DIRECTORY);
   if (!handle) return fail(handle.error());
   journal.handle = std::move(*handle);
-  struct stat info {};
-  if (::fstat(journal.handle.get(), &info) != 0) return fail(vault::err(errno));
-  journal.identity = {info.st_dev, info.st_ino};
+  const auto info = os::stat_of(journal.handle.get());
+  if (!info) return fail(vault::err(errno));
+  journal.identity = {info->st_dev, info->st_ino};
 
   const vault::Root folder{root, journal.handle.get(), journal.cache.get()};
   journal.token = uuid_lower(random_uuid());
@@ -106,19 +89,17 @@ Answer open_folder(Host& host, const fs::path& chosen) {
   // Nothing below the top of the history and attachments folders is ever reported, and a
   // journal's history holds a folder per entry: watching them would only use up watches.
   const std::vector<std::string> shallow = {std::string(vault::history_folder), std::string(vault::attachments_folder)};
-  Result<std::unique_ptr<shell::Watcher>> watcher = fail("");
+  Result<std::unique_ptr<Watching>> watcher = fail("");
   std::string session;
   // The sweep and the watcher's start each read every folder of entries, as the listing does,
   // and touch none of the files it reads, so the three run side by side.
   {
     std::jthread sweeping([&folder] { vault::sweep(folder); });
     std::jthread watching([&] {
-      watcher = shell::Watcher::start(root, shallow,
-                                      [emit, root, token, cache = journal.cache](const shell::WatchEvent& event) {
-                                        if (event.error) cache->forget();
-                                        if (auto paths = journal_change(root, event))
-                                          emit("journal-change", json::array({token, *paths}));
-                                      });
+      watcher = host.watch(root, shallow, [emit, root, token, cache = journal.cache](const WatchEvent& event) {
+        if (event.error) cache->forget();
+        if (auto paths = journal_change(root, event)) emit("journal-change", json::array({token, *paths}));
+      });
     });
     auto files = vault::listing(folder, files_head, answer_room + 2 * root.native().size());
     if (!files) return fail(files.error());
@@ -212,14 +193,14 @@ Answer select_folder(Host& host, std::string_view mode) {
     if (!*chosen) return null_text;
     if (mode == "open") return open_folder(host, journal_in(**chosen));
     const fs::path fresh = new_journal_name(**chosen);
-    if (::mkdir(fresh.c_str(), 0777) != 0) return fail(vault::err(errno));
+    if (auto made = os::make_folder(fresh.c_str()); !made) return fail(made.error());
     return open_folder(host, fresh);
   }
   if (mode == "resume") {
     if (auto requested = host.requested.take()) return open_folder(host, journal_in(*requested));
     std::error_code code;
     if (!fs::is_regular_file(state, code)) return null_text;
-    auto text = read_whole(state);
+    auto text = os::read_file(state.c_str());
     if (!text) return fail(text.error());
     std::string remembered;
     try {
@@ -235,7 +216,9 @@ Answer select_folder(Host& host, std::string_view mode) {
     return open_folder(host, remembered);
   }
   if (mode == "close") {
-    if (exists_no_follow(state) && ::unlink(state.c_str()) != 0) return fail(vault::err(errno));
+    if (os::exists_no_follow(state.c_str())) {
+      if (auto removed = os::remove_file(state.c_str()); !removed) return fail(removed.error());
+    }
     if (auto closed = host.journal.replace(std::nullopt); !closed) return fail(closed.error());
     host.openings.closed();
     return null_text;

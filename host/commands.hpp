@@ -1,6 +1,7 @@
 #pragma once
-// The eleven host commands. Bodies take plain values and answer the JSON text of their result
-// or one error string, so they run the same under the window and under the tests.
+// The host's command bodies. They take plain values and answer the JSON text of their result or
+// one error string, so they run the same under the window and under the tests; what needs the
+// desktop (the chooser, the watcher, the opener, the web view, the updater) is handed in.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,10 +14,11 @@
 #include <nlohmann/json.hpp>
 
 #include "answer.hpp"
+#include "choosing.hpp"
 #include "result.hpp"
 #include "session.hpp"
-#include "shell/chooser.hpp"
 #include "vault.hpp"
+#include "watching.hpp"
 
 namespace host {
 
@@ -58,18 +60,31 @@ class Openings {
   std::optional<fs::path> previous_;
 };
 
+inline constexpr const char* no_updates = "updates are turned off in this build";
+
 struct Host {
   JournalState journal;
-  shell::Chooser& chooser;
+  Chooser& chooser;
   fs::path data_dir;                                                              // holds journal.json
   std::function<void(const std::string& name, const json& payload)> emit;         // to the page, any thread
   std::function<Result<void>(const std::string& target)> open;                    // the desktop opener
   std::function<void(bool on, const std::vector<std::string>& languages)> spell;  // the spell checker
+  StartWatch watch;                                                               // the folder watcher
   Requested requested{};
   Openings openings{};
   Captures captures{};
+  // The update and restart commands' work (shell/updater.hpp); a host without an updater, as
+  // under the tests, has updates turned off.
+  std::function<Answer(unsigned timeout_ms)> check_update = [](unsigned) -> Answer { return fail(no_updates); };
+  // On the main thread before install_update is queued: the reason the update cannot be installed.
+  std::function<std::optional<std::string>(std::uint64_t rid)> claim_update = [](std::uint64_t) {
+    return std::optional<std::string>(no_updates);
+  };
+  std::function<Answer(std::uint64_t rid, const std::string& channel)> install_update =
+      [](std::uint64_t, const std::string&) -> Answer { return fail(no_updates); };
   // Stops an update's download by its handle; false when none is under way.
   std::function<bool(std::uint64_t rid)> stop_download = [](std::uint64_t) { return false; };
+  std::function<Answer()> restart = []() -> Answer { return fail(no_updates); };
 };
 
 // "choose": "open", "new", "resume", "close", or "back" to the journal open before the last opening.

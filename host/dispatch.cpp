@@ -1,7 +1,6 @@
 #include "dispatch.hpp"
 
-#include <array>
-#include <string_view>
+#include <algorithm>
 
 #include "page_text.hpp"
 
@@ -9,205 +8,230 @@ namespace host {
 
 namespace {
 
-using Body = std::function<Answer(Host&, const json&)>;
-
-struct Command {
-  std::string_view name;
-  bool blocking;
-  Body body;
-};
-
+// The argument errors' words are the fixed bridge's (GUIDE.md), which the page and the tests
+// read: "invalid args `KEY` for command `NAME`: PROBLEM". A plugin's command names itself in them
+// without its plugin ("check", not "plugin:updater|check").
 std::string arg_error(std::string_view command, std::string_view key, std::string_view problem) {
+  if (const auto bar = command.find('|'); bar != std::string_view::npos) command.remove_prefix(bar + 1);
   return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + std::string(problem);
 }
 
-// Argument readers: each answers the value or the bridge's own argument error.
-struct Args {
-  std::string_view command;
-  const json& object;
-
-  Result<const json*> get(std::string_view key) const {
-    if (!object.is_object()) return fail(arg_error(command, key, "arguments must be an object"));
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-      return fail(
-          arg_error(command, key, "command " + std::string(command) + " missing required key " + std::string(key)));
-    return &*it;
-  }
-  Result<std::string> string(std::string_view key) const {
-    auto value = get(key);
-    if (!value) return fail(value.error());
-    if (!(*value)->is_string()) return fail(arg_error(command, key, "expected a string"));
-    return (*value)->get<std::string>();
-  }
-  Result<bool> boolean(std::string_view key) const {
-    auto value = get(key);
-    if (!value) return fail(value.error());
-    if (!(*value)->is_boolean()) return fail(arg_error(command, key, "expected a boolean"));
-    return (*value)->get<bool>();
-  }
-  Result<std::uint64_t> unsigned_integer(std::string_view key) const {
-    auto value = get(key);
-    if (!value) return fail(value.error());
-    const json& number = **value;
-    if (!number.is_number_integer() || (!number.is_number_unsigned() && number.get<std::int64_t>() < 0))
-      return fail(arg_error(command, key, "expected an unsigned integer"));
-    return (*value)->get<std::uint64_t>();
-  }
-  // Absent or null: none.
-  Result<std::optional<std::uint64_t>> optional_unsigned(std::string_view key) const {
-    if (object.is_object()) {
-      auto it = object.find(key);
-      if (it == object.end() || it->is_null()) return std::optional<std::uint64_t>{};
-    }
-    auto value = unsigned_integer(key);
-    if (!value) return fail(value.error());
-    return std::optional<std::uint64_t>{*value};
-  }
-  Result<std::vector<std::string>> strings(std::string_view key) const {
-    auto value = get(key);
-    if (!value) return fail(value.error());
-    if (!(*value)->is_array()) return fail(arg_error(command, key, "expected an array of strings"));
-    std::vector<std::string> out;
-    for (const auto& item : **value) {
-      if (!item.is_string()) return fail(arg_error(command, key, "expected an array of strings"));
-      out.push_back(item.get<std::string>());
-    }
-    return out;
-  }
-  Result<std::vector<vault::File>> files(std::string_view key) const {
-    auto value = get(key);
-    if (!value) return fail(value.error());
-    if (!(*value)->is_array()) return fail(arg_error(command, key, "expected an array of files"));
-    std::vector<vault::File> out;
-    for (const auto& item : **value) {
-      auto file = vault::file_from_json(item);
-      if (!file) return fail(arg_error(command, key, file.error()));
-      out.push_back(std::move(*file));
-    }
-    return out;
-  }
-};
-
-// Unwraps every argument first, so a bad argument never reaches the command.
-template <class... T>
-Result<std::tuple<T...>> all(Result<T>... values) {
-  std::string problem;
-  ((problem.empty() && !values ? (void)(problem = values.error()) : (void)0), ...);
-  if (!problem.empty()) return fail(problem);
-  return std::tuple<T...>{std::move(*values)...};
+std::string missing(std::string_view command, std::string_view key) {
+  return "command " + std::string(command) + " missing required key " + std::string(key);
 }
 
-template <class Tuple, class F>
-Answer with(Result<Tuple> args, F&& body) {
-  if (!args) return fail(args.error());
-  return std::apply(body, std::move(*args));
+// The argument at key, or nothing when it is absent or null.
+const json* given(const json& args, std::string_view key) {
+  if (!args.is_object()) return nullptr;
+  const auto it = args.find(key);
+  return it == args.end() || it->is_null() ? nullptr : &*it;
 }
 
-const std::array<Command, 13> commands = {{
-    {"choose", true,
-     [](Host& h, const json& a) {
-       Args in{"choose", a};
-       return with(all(in.string("mode")), [&](const std::string& mode) { return select_folder(h, mode); });
+bool unsigned_number(const json& value) {
+  return value.is_number_integer() && (value.is_number_unsigned() || value.get<std::int64_t>() >= 0);
+}
+
+Result<Values::Value> read_one(std::string_view command, const Arg& arg, const json& args) {
+  const json* value = given(args, arg.key);
+  const auto problem = [&](std::string_view text) { return fail(arg_error(command, arg.key, text)); };
+  switch (arg.kind) {
+    case Kind::ignored:
+      return Values::Value{};
+    case Kind::milliseconds:
+      if (!value) return Values::Value{std::uint64_t{12000}};
+      if (!value->is_number_unsigned() || value->get<std::uint64_t>() > 600000)
+        return problem("expected milliseconds up to 600000");
+      return Values::Value{value->get<std::uint64_t>()};
+    case Kind::handle:
+      if (!value || !value->is_number_unsigned()) return problem("expected an update handle");
+      return Values::Value{value->get<std::uint64_t>()};
+    case Kind::channel:
+      if (!value || !value->is_string()) return problem("expected a channel name");
+      return Values::Value{value->get<std::string>()};
+    case Kind::optional_unsigned:
+      if (args.is_object() && !value) return Values::Value{std::optional<std::uint64_t>{}};
+      break;
+    default:
+      break;
+  }
+  if (!args.is_object()) return problem("arguments must be an object");
+  if (!value) return problem(missing(command, arg.key));
+  switch (arg.kind) {
+    case Kind::string:
+      if (!value->is_string()) return problem("expected a string");
+      return Values::Value{value->get<std::string>()};
+    case Kind::boolean:
+      if (!value->is_boolean()) return problem("expected a boolean");
+      return Values::Value{value->get<bool>()};
+    case Kind::unsigned_integer:
+      if (!unsigned_number(*value)) return problem("expected an unsigned integer");
+      return Values::Value{value->get<std::uint64_t>()};
+    case Kind::optional_unsigned:
+      if (!unsigned_number(*value)) return problem("expected an unsigned integer");
+      return Values::Value{std::optional<std::uint64_t>{value->get<std::uint64_t>()}};
+    case Kind::strings: {
+      if (!value->is_array()) return problem("expected an array of strings");
+      std::vector<std::string> out;
+      for (const auto& item : *value) {
+        if (!item.is_string()) return problem("expected an array of strings");
+        out.push_back(item.get<std::string>());
+      }
+      return Values::Value{std::move(out)};
+    }
+    case Kind::files: {
+      if (!value->is_array()) return problem("expected an array of files");
+      std::vector<vault::File> out;
+      for (const auto& item : *value) {
+        auto file = vault::file_from_json(item);
+        if (!file) return problem(file.error());
+        out.push_back(std::move(*file));
+      }
+      return Values::Value{std::move(out)};
+    }
+    default:
+      return Values::Value{};
+  }
+}
+
+Answer boolean_text(bool value) { return value ? "true" : "false"; }
+
+// Names: the fixed bridge names the journal commands in 4 to 7 lower-case letters and the update
+// plugin's as "plugin:<plugin>|<command>"; a test holds every row to that.
+const std::vector<Command> commands = {
+    {"choose",
+     Thread::worker,
+     {{"mode", Kind::string}},
+     "Opening | null",
+     [](Host& h, Values& a) { return select_folder(h, a.string("mode")); }},
+    {"load",
+     Thread::worker,
+     {{"token", Kind::string}, {"paths", Kind::ignored}, {"since", Kind::optional_unsigned}},
+     "Difference",
+     [](Host& h, Values& a) { return load(h, a.string("token"), a.optional("since")); }},
+    {"changed",
+     Thread::worker,
+     {{"token", Kind::string}, {"paths", Kind::strings}},
+     "Listing[]",
+     [](Host& h, Values& a) { return changed(h, a.string("token"), a.strings("paths")); }},
+    {"write",
+     Thread::worker,
+     {{"token", Kind::string}, {"files", Kind::files}},
+     "File[]",
+     [](Host& h, Values& a) { return write(h, a.string("token"), a.files("files")); }},
+    {"keep",
+     Thread::worker,
+     {{"token", Kind::string}, {"path", Kind::string}, {"text", Kind::string}},
+     "null",
+     [](Host& h, Values& a) { return keep(h, a.string("token"), a.string("path"), a.string("text")); }},
+    {"settle",
+     Thread::worker,
+     {{"token", Kind::string}, {"path", Kind::string}, {"copy", Kind::string}, {"remove", Kind::boolean}},
+     "null",
+     [](Host& h, Values& a) {
+       return settle(h, a.string("token"), a.string("path"), a.string("copy"), a.boolean("remove"));
      }},
-    {"load", true,
-     [](Host& h, const json& a) {
-       Args in{"load", a};
-       return with(all(in.string("token"), in.optional_unsigned("since")),
-                   [&](const std::string& token, std::optional<std::uint64_t> since) { return load(h, token, since); });
-     }},
-    {"changed", true,
-     [](Host& h, const json& a) {
-       Args in{"changed", a};
-       return with(
-           all(in.string("token"), in.strings("paths")),
-           [&](const std::string& token, const std::vector<std::string>& paths) { return changed(h, token, paths); });
-     }},
-    {"write", true,
-     [](Host& h, const json& a) {
-       Args in{"write", a};
-       return with(
-           all(in.string("token"), in.files("files")),
-           [&](const std::string& token, const std::vector<vault::File>& files) { return write(h, token, files); });
-     }},
-    {"keep", true,
-     [](Host& h, const json& a) {
-       Args in{"keep", a};
-       return with(all(in.string("token"), in.string("path"), in.string("text")),
-                   [&](const std::string& token, const std::string& path, const std::string& text) {
-                     return keep(h, token, path, text);
-                   });
-     }},
-    {"settle", true,
-     [](Host& h, const json& a) {
-       Args in{"settle", a};
-       return with(all(in.string("token"), in.string("path"), in.string("copy"), in.boolean("remove")),
-                   [&](const std::string& token, const std::string& path, const std::string& copy, bool remove) {
-                     return settle(h, token, path, copy, remove);
-                   });
-     }},
-    {"pick", true,
-     [](Host& h, const json& a) {
-       Args in{"pick", a};
-       return with(all(in.string("token"), in.boolean("note")),
-                   [&](const std::string& token, bool note) { return pick(h, token, note); });
-     }},
-    {"history", false,
-     [](Host& h, const json& a) {
-       Args in{"history", a};
-       return with(all(in.string("token"), in.string("id")),
-                   [&](const std::string& token, const std::string& id) { return history(h, token, id); });
-     }},
-    {"show", false,
-     [](Host& h, const json& a) {
-       Args in{"show", a};
-       return with(all(in.string("token"), in.boolean("attachments")),
-                   [&](const std::string& token, bool attachments) { return show(h, token, attachments); });
-     }},
-    {"link", false,
-     [](Host& h, const json& a) {
-       Args in{"link", a};
-       return with(all(in.unsigned_integer("index")), [&](std::uint64_t index) { return link(h, index); });
-     }},
-    // A text handed over by a later start of the program, taken once.
-    {"capture", false, [](Host& h, const json&) { return capture(h); }},
-    // Stops an update's download; answered at once, whether or not one was still under way.
-    {"cancel", false,
-     [](Host& h, const json& a) {
-       Args in{"cancel", a};
-       return with(all(in.unsigned_integer("rid")),
-                   [&](std::uint64_t rid) -> Answer { return h.stop_download(rid) ? "true" : "false"; });
-     }},
+    {"history",
+     Thread::main,
+     {{"token", Kind::string}, {"id", Kind::string}},
+     "Listing[]",
+     [](Host& h, Values& a) { return history(h, a.string("token"), a.string("id")); }},
+    {"pick",
+     Thread::worker,
+     {{"token", Kind::string}, {"note", Kind::boolean}},
+     "[string, string] | null",
+     [](Host& h, Values& a) { return pick(h, a.string("token"), a.boolean("note")); }},
+    {"show",
+     Thread::main,
+     {{"token", Kind::string}, {"attachments", Kind::boolean}},
+     "null",
+     [](Host& h, Values& a) { return show(h, a.string("token"), a.boolean("attachments")); }},
+    {"link",
+     Thread::main,
+     {{"index", Kind::unsigned_integer}},
+     "null",
+     [](Host& h, Values& a) { return link(h, a.number("index")); }},
     // On the main thread, where the web view's context lives.
-    {"spell", false,
-     [](Host& h, const json& a) {
-       Args in{"spell", a};
-       return with(all(in.string("lang"), in.boolean("on")),
-                   [&](const std::string& lang, bool on) { return spell(h, lang, on); });
+    {"spell",
+     Thread::main,
+     {{"lang", Kind::string}, {"on", Kind::boolean}},
+     "null",
+     [](Host& h, Values& a) { return spell(h, a.string("lang"), a.boolean("on")); }},
+    // A text handed over by a later start of the program, taken once.
+    {"capture", Thread::main, {}, "{ text: string } | null", [](Host& h, Values&) { return capture(h); }},
+    {"plugin:updater|check",
+     Thread::worker,
+     {{"timeout", Kind::milliseconds}},
+     "FoundUpdate | null",
+     [](Host& h, Values& a) { return h.check_update(static_cast<unsigned>(a.number("timeout"))); }},
+    {"plugin:updater|download_and_install",
+     Thread::worker,
+     {{"rid", Kind::handle}, {"onEvent", Kind::channel}},
+     "null",
+     [](Host& h, Values& a) { return h.install_update(a.number("rid"), a.string("onEvent")); },
+     // The download is claimed at once, so that a cancel right behind it finds it.
+     [](Host& h, Values& a) -> std::optional<Answer> {
+       if (auto refused = h.claim_update(a.number("rid"))) return fail(*refused);
+       return std::nullopt;
      }},
-}};
+    // Stops an update's download; answered at once, whether or not one was still under way.
+    {"cancel",
+     Thread::main,
+     {{"rid", Kind::unsigned_integer}},
+     "boolean",
+     [](Host& h, Values& a) { return boolean_text(h.stop_download(a.number("rid"))); }},
+    {"plugin:process|restart", Thread::main, {}, "null", [](Host& h, Values&) { return h.restart(); }},
+};
 
 }  // namespace
 
+Values::Value& Values::find(std::string_view key) {
+  return std::find_if(values_.begin(), values_.end(), [&](const auto& value) { return value.first == key; })->second;
+}
+
+Result<Values> Values::read(const Command& command, const json& args) {
+  Values values;
+  for (const auto& arg : command.args) {
+    auto value = read_one(command.name, arg, args);
+    if (!value) return fail(value.error());
+    values.values_.emplace_back(arg.key, std::move(*value));
+  }
+  return values;
+}
+
+std::span<const Command> command_table() { return commands; }
+
 bool dispatch(Host& host, const std::string& name, const json& args, Reply reply, const Runner& run_blocking) {
-  if (name.size() < 4 || name.size() > 7) return false;
-  for (const auto& command : commands) {
-    if (command.name != name) continue;
-    if (command.blocking) {
-      run_blocking(
-          // A worker's answer may be as large as the journal; it is narrowed where it was made.
-          [&host, &command, args] {
-            Answer answer = command.body(host, args);
-            if (answer) narrow_for_page(*answer);
-            return answer;
-          },
-          std::move(reply));
-    } else {
-      reply(command.body(host, args));
-    }
+  const auto command =
+      std::find_if(commands.begin(), commands.end(), [&](const Command& row) { return row.name == name; });
+  if (command == commands.end()) return false;
+  const auto run = [&host, &command = *command](const json& given) -> Answer {
+    auto values = Values::read(command, given);
+    if (!values) return fail(values.error());
+    return command.body(host, *values);
+  };
+  if (command->thread == Thread::main) {
+    reply(run(args));
     return true;
   }
-  return false;
+  // A worker's answer may be as large as the journal; it is narrowed where it was made.
+  const auto narrowed = [](Answer answer) {
+    if (answer) narrow_for_page(*answer);
+    return answer;
+  };
+  if (!command->claim) {
+    run_blocking([run, args, narrowed] { return narrowed(run(args)); }, std::move(reply));
+    return true;
+  }
+  auto values = Values::read(*command, args);
+  std::optional<Answer> refused = values ? command->claim(host, *values) : fail(values.error());
+  if (refused) {
+    reply(std::move(*refused));
+    return true;
+  }
+  run_blocking([&host, &command = *command, values = std::move(*values),
+                narrowed]() mutable { return narrowed(command.body(host, values)); },
+               std::move(reply));
+  return true;
 }
 
 }  // namespace host

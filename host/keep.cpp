@@ -42,17 +42,18 @@ bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_s
 // Removes the copy that was read, and only it: a link in its place is refused, and a file that
 // changed since it was read stays, since its new bytes are kept nowhere.
 Result<void> remove_copy(int folder, const std::string& name, const struct stat& read, std::string_view rel) {
-  struct stat now;
-  if (fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+  const auto found = os::stat_at(folder, name.c_str());
+  if (!found) {
     if (errno == ENOENT) return {};  // gone already, which is all that was asked
     return fail(err(errno));
   }
+  const struct stat& now = *found;
   if (S_ISLNK(now.st_mode)) return fail("link");
   if (now.st_dev != read.st_dev || now.st_ino != read.st_ino || now.st_size != read.st_size ||
       !same_time(now.st_mtim, read.st_mtim) || !same_time(now.st_ctim, read.st_ctim)) {
     return fail("conflict " + std::string(rel));
   }
-  if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) return fail(err(errno));
+  if (!os::remove_at(folder, name.c_str()) && errno != ENOENT) return fail(err(errno));
   return os::sync(folder);
 }
 

@@ -20,6 +20,7 @@
 #include "shell/renderer.hpp"
 #include "shell/resources.hpp"
 #include "shell/updater.hpp"
+#include "shell/watcher.hpp"
 #include "shell/window.hpp"
 #include "shell/workers.hpp"
 
@@ -97,13 +98,10 @@ int on_command_line(GApplication* application, GApplicationCommandLine* line, gp
     shell::run_blocking(std::move(work), std::move(reply));
   };
   host::Host& app = *program->host;
-  shell::Updater& updater = *program->updater;
-  shell::open_window(
-      {GTK_APPLICATION(application), program->context.data_dir, options.automation},
-      [workers, &app, &updater](const std::string& name, const nlohmann::ordered_json& args, host::Reply reply) {
-        return host::dispatch(app, name, args, reply, workers) ||
-               shell::updater_command(updater, name, args, std::move(reply));
-      });
+  shell::open_window({GTK_APPLICATION(application), program->context.data_dir, options.automation},
+                     [workers, &app](const std::string& name, const nlohmann::ordered_json& args, host::Reply reply) {
+                       return host::dispatch(app, name, args, std::move(reply), workers);
+                     });
   return 0;
 }
 
@@ -163,13 +161,20 @@ int main(int argc, char** argv) {
                                     program.context.data_dir,
                                     shell::emit_event,
                                     shell::open_target,
-                                    shell::set_spelling});
-  program.host->stop_download = shell::stop_download;
+                                    shell::set_spelling,
+                                    shell::start_watch});
   // Found before any update can replace the file, so restart runs the installed one.
   std::error_code unknown;
   program.updater.reset(new shell::Updater{std::filesystem::read_symlink("/proc/self/exe", unknown),
-                                           std::vector<std::string>(argv, argv + argc), shell::emit_event,
-                                           shell::run_blocking});
+                                           std::vector<std::string>(argv, argv + argc), shell::emit_event});
+  shell::Updater& updater = *program.updater;
+  program.host->check_update = shell::check_update;
+  program.host->claim_update = shell::claim_update;
+  program.host->install_update = [&updater](std::uint64_t rid, const std::string& channel) {
+    return shell::install_update(updater, rid, channel);
+  };
+  program.host->stop_download = shell::stop_download;
+  program.host->restart = [&updater] { return shell::restart(updater); };
 
   g_autoptr(GtkApplication) application = gtk_application_new(app_id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
   g_signal_connect(application, "command-line", G_CALLBACK(on_command_line), &program);

@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <stdio.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "uuid.hpp"
 
@@ -126,6 +130,81 @@ Result<void> TempFile::write(std::string_view bytes) {
   if (auto synced = sync(file.get()); !synced) return synced;
   // A failing close can report a write the disk refused late; the descriptor is gone either way.
   if (::close(file.release()) != 0) return fail(err(errno));
+  return {};
+}
+
+Result<void> rename_in(int folder, const char* from, const char* to) {
+  if (::renameat(folder, from, folder, to) != 0) return fail(err(errno));
+  return {};
+}
+
+bool exists_no_follow(const char* path) {
+  struct stat info {};
+  return ::lstat(path, &info) == 0;
+}
+
+std::optional<struct stat> stat_at(int dir, const char* name) {
+  struct stat info {};
+  if (::fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  return info;
+}
+
+std::optional<struct stat> stat_of(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::nullopt;
+  return info;
+}
+
+ssize_t read_some(int fd, void* into, std::size_t size) {
+  return retry([&] { return ::read(fd, into, size); });
+}
+
+ssize_t read_some_at(int fd, void* into, std::size_t size, off_t at) {
+  return retry([&] { return ::pread(fd, into, size, at); });
+}
+
+ssize_t copy_range(int from, int to, std::size_t size) {
+  return ::copy_file_range(from, nullptr, to, nullptr, size, 0);
+}
+
+ssize_t random_bytes(void* into, std::size_t size) { return ::getrandom(into, size, 0); }
+
+bool remove_at(int dir, const char* name) { return ::unlinkat(dir, name, 0) == 0; }
+
+bool make_folder_at(int dir, const char* name) { return ::mkdirat(dir, name, 0777) == 0; }
+
+bool rename_at(int dir, const char* from, const char* to, unsigned flags) {
+  if (flags == 0) return ::renameat(dir, from, dir, to) == 0;
+  return ::renameat2(dir, from, dir, to, flags) == 0;
+}
+
+bool may_change(int dir) { return ::faccessat(dir, ".", W_OK, AT_EACCESS) == 0; }
+
+bool make_executable(int fd) { return ::fchmod(fd, 0755) == 0; }
+
+void run_in_place(const std::string& program, const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  ::execv(program.c_str(), args.data());
+}
+
+Result<std::string> read_file(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail(err(errno));
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+Result<void> make_folder(const char* path) {
+  if (::mkdir(path, 0777) != 0) return fail(err(errno));
+  return {};
+}
+
+Result<void> remove_file(const char* path) {
+  if (::unlink(path) != 0) return fail(err(errno));
   return {};
 }
 

@@ -3,12 +3,15 @@
 // temporary files and the display text of an errno value. Every call interrupted by a signal is
 // retried here, so callers never see EINTR.
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "result.hpp"
 
@@ -62,6 +65,39 @@ Result<void> write_all(int fd, std::string_view bytes);
 Result<void> place_new(int folder, const std::string& from, const std::string& to);
 // Flushes the file or folder to stable storage.
 Result<void> sync(int fd);
+// Renames from to to in one folder, replacing what is at to.
+Result<void> rename_in(int folder, const char* from, const char* to);
+
+// Whether anything is at path, a link itself included.
+bool exists_no_follow(const char* path);
+// The whole content of the file at path.
+Result<std::string> read_file(const char* path);
+Result<void> make_folder(const char* path);
+Result<void> remove_file(const char* path);
+
+// The calls below answer as the system call does, with errno as it left it, for callers that
+// tell its cases apart.
+// The status of name in dir, a link itself rather than what it names.
+std::optional<struct stat> stat_at(int dir, const char* name);
+// The status of the open file or folder.
+std::optional<struct stat> stat_of(int fd);
+// Reads up to size bytes, from the file's position or from at.
+ssize_t read_some(int fd, void* into, std::size_t size);
+ssize_t read_some_at(int fd, void* into, std::size_t size, off_t at);
+// copy_file_range from one file's position to the other's.
+ssize_t copy_range(int from, int to, std::size_t size);
+// getrandom: size random bytes at most.
+ssize_t random_bytes(void* into, std::size_t size);
+bool remove_at(int dir, const char* name);
+bool make_folder_at(int dir, const char* name);
+// renameat2 within one folder: flags 0 replaces what is at to; RENAME_NOREPLACE, RENAME_EXCHANGE.
+bool rename_at(int dir, const char* from, const char* to, unsigned flags = 0);
+// Whether this user may change the folder (its effective ids, as a write would be checked).
+bool may_change(int dir);
+// Makes the file executable by everyone, writable by its owner.
+bool make_executable(int fd);
+// Runs program with these arguments in this process's place; comes back only when it cannot.
+void run_in_place(const std::string& program, const std::vector<std::string>& argv);
 
 // The names in one folder, read through a handle of its own so the folder's handle can be
 // listed any number of times.

@@ -64,7 +64,7 @@ Result<Item> check(const Root& root, const File& file, std::unordered_set<std::s
 }
 
 bool exchange(int folder, const std::string& a, const std::string& b) {
-  return ::renameat2(folder, a.c_str(), folder, b.c_str(), RENAME_EXCHANGE) == 0;
+  return os::rename_at(folder, a.c_str(), b.c_str(), RENAME_EXCHANGE);
 }
 
 // After a swap handed back a text that changed after the re-check, the swap back failed: the
@@ -74,7 +74,7 @@ bool exchange(int folder, const std::string& a, const std::string& b) {
 Result<void> restore_displaced(const Root& root, int folder, os::TempFile& temp, const Item& item,
                                const std::string& displaced, int error) {
   const auto [folder_name, name] = split(item.file->path);
-  if (::renameat2(folder, temp.name().c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) {
+  if (os::rename_at(folder, temp.name().c_str(), name.c_str(), RENAME_NOREPLACE)) {
     temp.keep();
     return fail("conflict " + item.file->path);
   }
@@ -96,7 +96,7 @@ Result<void> replace(const Root& root, int folder, os::TempFile& temp, const Ite
     const int error = errno;
     if (error != EINVAL && error != ENOSYS) return fail("failed to persist temporary file: " + err(error));
     // File systems without the swap get the plain rename, and with it the short window.
-    if (::renameat(folder, temp.name().c_str(), folder, name.c_str()) != 0) {
+    if (!os::rename_at(folder, temp.name().c_str(), name.c_str())) {
       return fail("failed to persist temporary file: " + err(errno));
     }
     temp.keep();

@@ -1,17 +1,15 @@
 #include "session.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace host {
 
 Result<Identity> folder_identity(const fs::path& path) {
   auto folder = os::open_at(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY);
   if (!folder) return fail(folder.error());
-  struct stat info {};
-  if (::fstat(folder->get(), &info) != 0) return fail(os::err(errno));
-  return Identity{info.st_dev, info.st_ino};
+  const auto info = os::stat_of(folder->get());
+  if (!info) return fail(os::err(errno));
+  return Identity{info->st_dev, info->st_ino};
 }
 
 Result<void> JournalState::replace(std::optional<Journal> next) {

@@ -15,8 +15,8 @@
 #include "os.hpp"
 #include "result.hpp"
 #include "scan.hpp"
-#include "shell/watcher.hpp"
 #include "vault.hpp"
+#include "watching.hpp"
 
 namespace host {
 
@@ -39,7 +39,7 @@ struct Journal {
   os::Fd handle;  // read handle of the folder, kept while the journal is open
   // What the last listing read; shared with the watcher, which drops it when events were lost.
   std::shared_ptr<vault::ScanCache> cache = std::make_shared<vault::ScanCache>();
-  std::unique_ptr<shell::Watcher> watcher;
+  std::unique_ptr<Watching> watcher;
 };
 
 class JournalState {

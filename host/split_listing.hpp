@@ -4,11 +4,7 @@
 // what such a copy freed: some 10 MB at 50,000 entries. In this form the page decodes each file's
 // text straight from the bytes it fetched.
 //
-// The form: the byte 0x1E, the texts' total size in bytes in decimal, a line feed, the texts of
-// the files one after another, then the JSON text of the listing in which each file's record
-// carries "bytes", the size of its text, in place of "text". The texts follow those records in
-// their order: the records of the JSON when it is an array, else of the arrays it holds. A skip
-// record (refused.hpp) has no text there and no "bytes", and the page's decoder leaves it be.
+// The form is written once, in the README ("Large answers").
 #include <cstddef>
 #include <optional>
 #include <string_view>

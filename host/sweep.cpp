@@ -9,7 +9,7 @@
 namespace vault {
 namespace {
 
-constexpr std::time_t stale_seconds = 24 * 60 * 60;
+constexpr std::time_t stale_seconds = std::time_t{24} * 60 * 60;
 
 // Sweeps one open folder; with subfolders set, also every folder directly inside it.
 void sweep_folder(int folder, std::time_t now, bool subfolders) {
@@ -20,11 +20,8 @@ void sweep_folder(int folder, std::time_t now, bool subfolders) {
     if (!entry || !*entry) return;
     const char* name = (*entry)->d_name;
     if (os::is_temp_name(name)) {
-      struct stat info;
-      if (fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
-          now - info.st_mtime > stale_seconds) {
-        unlinkat(folder, name, 0);
-      }
+      const auto info = os::stat_at(folder, name);
+      if (info && S_ISREG(info->st_mode) && now - info->st_mtime > stale_seconds) os::remove_at(folder, name);
       continue;
     }
     if (!subfolders || name[0] == '.') continue;

@@ -249,7 +249,7 @@ Result<void> install(const std::filesystem::path& target, const PublicKey& key, 
   const std::string folder_name = target.parent_path().string();
   auto folder = os::open_at(AT_FDCWD, folder_name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (!folder) return fail("cannot open the program's folder " + folder_name + ": " + folder.error());
-  if (faccessat(folder->get(), ".", W_OK, AT_EACCESS) != 0)
+  if (!os::may_change(folder->get()))
     return fail("Lumeth Day is installed in " + folder_name +
                 ", which this user cannot change: update it with the system's package manager");
 
@@ -272,31 +272,31 @@ Result<void> install(const std::filesystem::path& target, const PublicKey& key, 
   auto installed = [&]() -> Result<void> {
     if (auto downloaded = download(file.get()); !downloaded) return downloaded;
     // The bytes checked are read back from the file that will run, not kept from the network.
-    struct stat info {};
-    if (fstat(file.get(), &info) != 0) return fail("cannot read the update back: " + os::err(errno));
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    const auto info = os::stat_of(file.get());
+    if (!info) return fail("cannot read the update back: " + os::err(errno));
+    std::string bytes(static_cast<std::size_t>(info->st_size), '\0');
     for (std::size_t at = 0; at < bytes.size();) {
-      const ssize_t n = os::retry([&] { return pread(file.get(), bytes.data() + at, bytes.size() - at, at); });
+      const ssize_t n = os::read_some_at(file.get(), bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
       if (n <= 0) return fail("cannot read the update back: " + os::err(n < 0 ? errno : EIO));
       at += static_cast<std::size_t>(n);
     }
     auto verified = verify(key, signature, bytes);
     if (!verified) return fail(verified.error());
     if (auto named = check_signed_release(*verified, expected); !named) return named;
-    if (fchmod(file.get(), 0755) != 0) return fail("cannot make the update executable: " + os::err(errno));
+    if (!os::make_executable(file.get())) return fail("cannot make the update executable: " + os::err(errno));
     if (auto synced = os::sync(file.get()); !synced) return fail("cannot save the update: " + synced.error());
-    if (renameat(folder->get(), name.c_str(), folder->get(), target.filename().c_str()) != 0)
+    if (!os::rename_at(folder->get(), name.c_str(), target.filename().c_str()))
       return fail("cannot replace the program: " + os::err(errno));
     name.clear();
     os::sync(folder->get());
     return {};
   }();
-  if (!name.empty()) unlinkat(folder->get(), name.c_str(), 0);
+  if (!name.empty()) os::remove_at(folder->get(), name.c_str());
   return installed;
 }
 
 unsigned download_deadline_ms(std::uint64_t announced_bytes) {
-  constexpr std::uint64_t floor_ms = 30'000, ceiling_ms = 600'000, bytes_per_second = 64 * 1024;
+  constexpr std::uint64_t floor_ms = 30'000, ceiling_ms = 600'000, bytes_per_second = std::uint64_t{64} * 1024;
   if (announced_bytes == 0 || announced_bytes > ceiling_ms * bytes_per_second / 1000) return ceiling_ms;
   return static_cast<unsigned>(std::max(floor_ms, (announced_bytes * 1000 + bytes_per_second - 1) / bytes_per_second));
 }

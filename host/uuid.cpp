@@ -1,10 +1,10 @@
 #include "uuid.hpp"
 
-#include <sys/random.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+#include "os.hpp"
 
 namespace {
 
@@ -96,7 +96,7 @@ Uuid random_uuid() {
   Uuid id{};
   std::size_t filled = 0;
   while (filled < id.size()) {
-    const ssize_t got = getrandom(id.data() + filled, id.size() - filled, 0);
+    const ssize_t got = os::random_bytes(id.data() + filled, id.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
       // Tokens and file names must never come from a weak source; without the kernel's

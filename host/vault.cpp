@@ -107,8 +107,7 @@ Result<std::vector<std::string_view>> components(std::string_view rel) {
 // What an open of a folder that failed with errno means: a link in its place is "link".
 std::string folder_error(int dir, const std::string& name, int error) {
   if (error == ENOTDIR || error == ELOOP) {
-    struct stat info;
-    if (fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) return "link";
+    if (const auto info = os::stat_at(dir, name.c_str()); info && S_ISLNK(info->st_mode)) return "link";
   }
   return err(error);
 }
@@ -142,7 +141,9 @@ Result<std::optional<os::Fd>> walk(const Root& root, std::span<const std::string
 
 // Only regular files are read: a FIFO or a device would block the command or never end.
 Result<void> regular_file(int fd, struct stat& info) {
-  if (fstat(fd, &info) != 0) return fail(err(errno));
+  const auto found = os::stat_of(fd);
+  if (!found) return fail(err(errno));
+  info = *found;
   if (S_ISDIR(info.st_mode)) return fail(err(EISDIR));
   if (!S_ISREG(info.st_mode)) return fail("path");
   return {};
@@ -177,7 +178,7 @@ Result<std::optional<std::string>> load(int dir, const char* name, Links links, 
       if (bytes.size() > max_entry_bytes) return fail(err(EFBIG));
       bytes.resize(std::min(bytes.size() * 2, max_entry_bytes + 1));
     }
-    const ssize_t n = os::retry([&] { return ::read(file->get(), bytes.data() + got, bytes.size() - got); });
+    const ssize_t n = os::read_some(file->get(), bytes.data() + got, bytes.size() - got);
     if (n < 0) return fail(err(errno));
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
@@ -243,10 +244,10 @@ Result<Place> safe(const Root& root, std::string_view rel) {
   if (!folder) return fail(std::move(folder.error()));
   Place place{std::move(*folder), std::string(last)};
   if (place.folder) {
-    struct stat info;
-    if (fstatat(place.folder->get(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    const auto info = os::stat_at(place.folder->get(), place.name.c_str());
+    if (!info) {
       if (errno != ENOENT) return fail(err(errno));
-    } else if (S_ISLNK(info.st_mode)) {
+    } else if (S_ISLNK(info->st_mode)) {
       return fail("link");
     }
   }
@@ -274,7 +275,7 @@ Result<os::Fd> make_folder(const Root& root, std::string_view rel) {
     auto next = enter(parent, name);
     if (!next) return fail(std::move(next.error()));
     if (!*next) {
-      if (mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) return fail(err(errno));
+      if (!os::make_folder_at(parent, name.c_str()) && errno != EEXIST) return fail(err(errno));
       if (auto synced = os::sync(parent); !synced) return fail(std::move(synced.error()));
       next = enter(parent, name);
       if (!next) return fail(std::move(next.error()));

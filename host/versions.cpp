@@ -69,9 +69,9 @@ Result<bool> has_version(const Root& root, const Uuid& id, std::string_view byte
     const char* name = (*entry)->d_name;
     if (!std::string_view(name).ends_with(".md")) continue;
     // Most versions differ in size, and those are never read.
-    struct stat info;
-    if (fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
-    if (static_cast<std::size_t>(info.st_size) != bytes.size()) continue;
+    const auto info = os::stat_at(dir, name);
+    if (!info || !S_ISREG(info->st_mode)) continue;
+    if (static_cast<std::size_t>(info->st_size) != bytes.size()) continue;
     auto kept = previous(dir, name);
     if (kept && *kept && **kept == bytes) return true;
   }

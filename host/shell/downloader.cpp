@@ -13,7 +13,7 @@ namespace shell {
 namespace {
 
 constexpr int max_redirects = 5;
-constexpr gsize chunk = 64 * 1024;
+constexpr gsize chunk = gsize{64} * 1024;
 
 // Cancels the exchange when the time is up or when stop is cancelled. The timer runs on the
 // main loop and its data outlives this object; cancelling is safe from any thread.

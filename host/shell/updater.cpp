@@ -1,7 +1,5 @@
 #include "shell/updater.hpp"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -28,8 +26,10 @@ std::mutex found_lock;
 std::map<std::uint64_t, update::Release> found;
 std::uint64_t next_rid = 1;
 std::atomic<bool> installing{false};
-// The download under way, by its handle, so the page can stop it (the `cancel` command).
+// The download under way, by its handle, so the page can stop it (the `cancel` command), from
+// the moment it is claimed; and the release it installs.
 std::map<std::uint64_t, GCancellable*> downloads;
+update::Release claimed;
 
 // The build setting's server, or a mirror named in the environment; empty for none. The
 // signing key has no such override.
@@ -46,29 +46,6 @@ std::optional<std::string> off() {
   if (source == "package") return "updates come through the package manager";
   if (source == "off") return "updates are turned off in this build";
   return std::nullopt;
-}
-
-Answer check(unsigned timeout_ms) {
-  if (auto reason = off()) return fail(*reason);
-  auto text = fetch_text(endpoint(), {timeout_ms, manifest_limit});
-  if (!text) return fail(text.error());
-  auto release = update::parse_manifest(*text, update::platform());
-  if (!release) return fail(release.error());
-  auto offered = update::parse_version(release->version);
-  auto running = update::parse_version(config::version);
-  if (!offered || !running || update::compare(*offered, *running) <= 0) return std::string("null");
-  json answer = json::object();
-  {
-    std::lock_guard lock(found_lock);
-    answer["rid"] = next_rid;
-    found[next_rid++] = *release;
-  }
-  answer["version"] = release->version;
-  answer["body"] = release->notes;
-  answer["currentVersion"] = std::string(config::version);
-  answer["date"] = release->date;
-  answer["rawJson"] = json::parse(*text);
-  return answer.dump();
 }
 
 Answer download_and_install(Updater& updater, const update::Release& release, const std::string& channel,
@@ -99,18 +76,6 @@ Answer download_and_install(Updater& updater, const update::Release& release, co
   return std::string("null");
 }
 
-Answer restart(const Updater& updater) {
-  std::vector<char*> args;
-  for (const auto& arg : updater.argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  execv(updater.program.c_str(), args.data());
-  return fail("cannot restart " + updater.program.string() + ": " + os::err(errno));
-}
-
-std::string arg_error(std::string_view command, std::string_view key, std::string_view problem) {
-  return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + std::string(problem);
-}
-
 }  // namespace
 
 std::string_view update_source() {
@@ -126,54 +91,65 @@ bool stop_download(std::uint64_t rid) {
   return true;
 }
 
-bool updater_command(Updater& updater, const std::string& name, const json& args, std::function<void(Answer)> reply) {
-  if (name == "plugin:updater|check") {
-    unsigned timeout = 12000;
-    if (args.is_object() && args.contains("timeout") && !args["timeout"].is_null()) {
-      if (!args["timeout"].is_number_unsigned() || args["timeout"].get<std::uint64_t>() > 600000)
-        return reply(fail(arg_error("check", "timeout", "expected milliseconds up to 600000"))), true;
-      timeout = args["timeout"].get<unsigned>();
-    }
-    updater.run_blocking([timeout] { return check(timeout); }, std::move(reply));
-    return true;
+Answer check_update(unsigned timeout_ms) {
+  if (auto reason = off()) return fail(*reason);
+  auto text = fetch_text(endpoint(), {timeout_ms, manifest_limit});
+  if (!text) return fail(text.error());
+  auto release = update::parse_manifest(*text, update::platform());
+  if (!release) return fail(release.error());
+  auto offered = update::parse_version(release->version);
+  auto running = update::parse_version(config::version);
+  if (!offered || !running || update::compare(*offered, *running) <= 0) return std::string("null");
+  json answer = json::object();
+  {
+    std::lock_guard lock(found_lock);
+    answer["rid"] = next_rid;
+    found[next_rid++] = *release;
   }
-  if (name == "plugin:updater|download_and_install") {
-    if (!args.is_object() || !args.contains("rid") || !args["rid"].is_number_unsigned())
-      return reply(fail(arg_error("download_and_install", "rid", "expected an update handle"))), true;
-    if (!args.contains("onEvent") || !args["onEvent"].is_string())
-      return reply(fail(arg_error("download_and_install", "onEvent", "expected a channel name"))), true;
-    std::optional<update::Release> release;
-    {
-      std::lock_guard lock(found_lock);
-      if (auto it = found.find(args["rid"].get<std::uint64_t>()); it != found.end()) release = it->second;
-    }
-    if (auto reason = off()) return reply(fail(*reason)), true;
-    if (!release) return reply(fail("no such update: check for updates again")), true;
-    if (installing.exchange(true)) return reply(fail("an update is already being installed")), true;
-    const std::uint64_t rid = args["rid"].get<std::uint64_t>();
-    GCancellable* stop = g_cancellable_new();
-    {
-      std::lock_guard lock(found_lock);
-      downloads[rid] = stop;
-    }
-    updater.run_blocking([&updater, release = *release, channel = args["onEvent"].get<std::string>(),
-                          stop] { return download_and_install(updater, release, channel, stop); },
-                         [reply = std::move(reply), rid, stop](Answer answer) {
-                           {
-                             std::lock_guard lock(found_lock);
-                             downloads.erase(rid);
-                           }
-                           g_object_unref(stop);
-                           installing = false;
-                           reply(std::move(answer));
-                         });
-    return true;
+  answer["version"] = release->version;
+  answer["body"] = release->notes;
+  answer["currentVersion"] = std::string(config::version);
+  answer["date"] = release->date;
+  answer["rawJson"] = json::parse(*text);
+  return answer.dump();
+}
+
+std::optional<std::string> claim_update(std::uint64_t rid) {
+  std::optional<update::Release> release;
+  {
+    std::lock_guard lock(found_lock);
+    if (auto it = found.find(rid); it != found.end()) release = it->second;
   }
-  if (name == "plugin:process|restart") {
-    reply(restart(updater));
-    return true;
+  if (auto reason = off()) return reason;
+  if (!release) return "no such update: check for updates again";
+  if (installing.exchange(true)) return "an update is already being installed";
+  std::lock_guard lock(found_lock);
+  downloads[rid] = g_cancellable_new();
+  claimed = std::move(*release);
+  return std::nullopt;
+}
+
+Answer install_update(Updater& updater, std::uint64_t rid, const std::string& channel) {
+  GCancellable* stop = nullptr;
+  update::Release release;
+  {
+    std::lock_guard lock(found_lock);
+    stop = downloads[rid];
+    release = std::move(claimed);
   }
-  return false;
+  Answer answer = download_and_install(updater, release, channel, stop);
+  {
+    std::lock_guard lock(found_lock);
+    downloads.erase(rid);
+  }
+  g_object_unref(stop);
+  installing = false;
+  return answer;
+}
+
+Answer restart(const Updater& updater) {
+  os::run_in_place(updater.program.string(), updater.argv);
+  return fail("cannot restart " + updater.program.string() + ": " + os::err(errno));
 }
 
 }  // namespace shell

@@ -46,9 +46,9 @@ bool under(const fs::path& path, const fs::path& folder) {
 
 class InotifyWatcher final : public Watcher {
  public:
-  InotifyWatcher(fs::path root, std::vector<std::string> shallow, Handler handler, os::Fd inotify, os::Fd wake)
+  InotifyWatcher(fs::path root, const std::vector<std::string>& shallow, Handler handler, os::Fd inotify, os::Fd wake)
       : root_(std::move(root)), handler_(std::move(handler)), inotify_(std::move(inotify)), wake_(std::move(wake)) {
-    for (auto& name : shallow) shallow_.push_back(root_ / name);
+    for (const auto& name : shallow) shallow_.push_back(root_ / name);
   }
 
   ~InotifyWatcher() override {
@@ -241,14 +241,14 @@ class InotifyWatcher final : public Watcher {
 
 }  // namespace
 
-Result<std::unique_ptr<Watcher>> Watcher::start(const fs::path& root, std::vector<std::string> shallow,
+Result<std::unique_ptr<Watcher>> Watcher::start(const fs::path& root, const std::vector<std::string>& shallow,
                                                 Handler handler) {
   os::Fd inotify(inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
   if (!inotify) return fail(os::err(errno));
   os::Fd wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
   if (!wake) return fail(os::err(errno));
-  auto watcher = std::make_unique<InotifyWatcher>(root, std::move(shallow), std::move(handler), std::move(inotify),
-                                                  std::move(wake));
+  auto watcher =
+      std::make_unique<InotifyWatcher>(root, shallow, std::move(handler), std::move(inotify), std::move(wake));
   if (const int code = watcher->watch_tree(root, nullptr)) return fail(os::err(code));
   watcher->begin();
   return std::unique_ptr<Watcher>(std::move(watcher));

@@ -8,24 +8,31 @@
 #include <vector>
 
 #include "result.hpp"
+#include "watching.hpp"
 
 namespace shell {
 
-struct WatchEvent {
-  bool error = false;                        // queue overflow or a failing watcher: reload everything
-  std::vector<std::filesystem::path> paths;  // absolute paths, in the order reported
-};
+using WatchEvent = host::WatchEvent;
 
-class Watcher {
+class Watcher : public host::Watching {
  public:
   // Called on the watcher's own thread, one event at a time; it must not destroy the watcher.
   using Handler = std::function<void(const WatchEvent&)>;
   // Fails when inotify cannot be started or the root cannot be watched. The folders directly
   // in root named in shallow are watched themselves but nothing below them is; any other
   // folder that cannot be watched is left out and the rest stays live.
-  static Result<std::unique_ptr<Watcher>> start(const std::filesystem::path& root, std::vector<std::string> shallow,
-                                                Handler handler);
-  virtual ~Watcher() = default;  // stops notifications and joins the thread
+  static Result<std::unique_ptr<Watcher>> start(const std::filesystem::path& root,
+                                                const std::vector<std::string>& shallow, Handler handler);
+  ~Watcher() override = default;  // stops notifications and joins the thread
 };
+
+// Watcher::start as the host is handed it (host::StartWatch).
+inline Result<std::unique_ptr<host::Watching>> start_watch(const std::filesystem::path& root,
+                                                           const std::vector<std::string>& shallow,
+                                                           host::WatchHandler handler) {
+  auto started = Watcher::start(root, shallow, std::move(handler));
+  if (!started) return fail(started.error());
+  return std::unique_ptr<host::Watching>(std::move(*started));
+}
 
 }  // namespace shell

@@ -15,7 +15,6 @@
 #include "shell/reply.hpp"
 #include "shell/resources.hpp"
 #include "shell/updater.hpp"
-#include "split_listing.hpp"
 #include "uuid.hpp"
 
 namespace shell {
@@ -69,20 +68,21 @@ void serve_resource(WebKitURISchemeRequest* request, gpointer) {
   finish(request, bytes, served->mime.c_str(), "Content-Security-Policy", security_policy);
 }
 
-// A held answer goes only to the app's own page in this view, and only once.
+// A held answer's part goes only to the app's own page in this view, and only once.
 void serve_answer(WebKitURISchemeRequest* request, gpointer) {
   const char* given = webkit_uri_scheme_request_get_uri(request);
   const char* uri = given ? given : "";
   if (webkit_uri_scheme_request_get_web_view(request) != shell_state.view ||
       !own_origin(webkit_web_view_get_uri(shell_state.view)))
     return not_found(request, uri);
-  auto text = take_answer(uri);
-  if (!text) return not_found(request, uri);
-  const char* mime = host::split_json_start(*text) ? split_mime : "application/json";
-  auto* kept = new std::string(std::move(*text));
+  auto part = take_part(uri);
+  if (!part) return not_found(request, uri);
+  // The bytes stay in the held text, which the part's own reference keeps until WebKit is done.
+  auto* kept = new std::shared_ptr<const std::string>(part->text);
   g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
-      kept->data(), kept->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, kept);
-  finish(request, bytes, mime, "Access-Control-Allow-Origin", page_origin);
+      part->text->data() + part->offset, part->size,
+      [](gpointer data) { delete static_cast<std::shared_ptr<const std::string>*>(data); }, kept);
+  finish(request, bytes, part->mime, "Access-Control-Allow-Origin", page_origin);
 }
 
 // Answers held for a page that is being replaced will never be fetched.
@@ -192,7 +192,7 @@ WebKitUserContentManager* make_bridge() {
   const char* const allow[] = {"lumeth://app/*", nullptr};
   // Where updates come from is known before the page's first script runs.
   std::string script =
-      "window.desktopUpdates = " + nlohmann::ordered_json(update_source()).dump() + ";\n" + page_bridge_script;
+      "window.desktopUpdates = " + nlohmann::ordered_json(update_source()).dump() + ";\n" + std::string(page_bridge);
   shell_state.bridge_key = uuid_lower(random_uuid());
   script.replace(script.find(bridge_key_slot), bridge_key_slot.size(), shell_state.bridge_key);
   g_autoptr(WebKitUserScript) page_half =

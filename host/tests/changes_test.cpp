@@ -12,11 +12,11 @@ const Paths kReload = {};
 
 struct Case {
   const char* name;
-  shell::WatchEvent event;
+  host::WatchEvent event;
   std::optional<Paths> expected;  // nothing: no event; empty: reload everything
 };
 
-shell::WatchEvent paths(std::initializer_list<fs::path> list) { return {.error = false, .paths = list}; }
+host::WatchEvent paths(std::initializer_list<fs::path> list) { return {.error = false, .paths = list}; }
 
 TEST(JournalChange, FiltersNotificationsToEntryPaths) {
   const std::vector<Case> cases = {

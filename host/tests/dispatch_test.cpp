@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "quiet_host.hpp"
 #include "scripted_chooser.hpp"
@@ -41,7 +42,7 @@ struct Dispatch : ::testing::Test {
 };
 
 TEST_F(Dispatch, NamesThatAreNotOursAreLeftToTheShell) {
-  for (const char* name : {"save", "loads", "", "plugin:updater|check", "LOAD", "historyx", "spel", "spelling"})
+  for (const char* name : {"save", "loads", "", "plugin:updater|install", "LOAD", "historyx", "spel", "spelling"})
     EXPECT_FALSE(call(name, json::object())) << name;
 }
 
@@ -173,6 +174,69 @@ TEST_F(Dispatch, WorkerAnswersReachThePageInAsciiWhenMostlyAscii) {
   ASSERT_EQ(opened["files"].size(), 1u);
   EXPECT_EQ(opened["files"][0]["path"], "Дни/2026-01-02.md");
   EXPECT_EQ(opened["files"][0]["text"], text);
+}
+
+// Numbers as the page's JSON arrives: a whole number of zero or more is unsigned.
+TEST_F(Dispatch, TheUpdateCommandsRefuseBadArgumentsInTheUpdatePluginsWords) {
+  std::vector<unsigned> checked;
+  app.check_update = [&](unsigned timeout) -> Answer {
+    checked.push_back(timeout);
+    return std::string("null");
+  };
+  const std::vector<std::tuple<const char*, json, const char*>> cases = {
+      {"plugin:updater|check",
+       {{"timeout", 600001u}},
+       "invalid args `timeout` for command `check`: expected milliseconds up to 600000"},
+      {"plugin:updater|check",
+       {{"timeout", "5"}},
+       "invalid args `timeout` for command `check`: expected milliseconds up to 600000"},
+      {"plugin:updater|download_and_install",
+       {{"onEvent", "p"}},
+       "invalid args `rid` for command `download_and_install`: expected an update handle"},
+      {"plugin:updater|download_and_install",
+       {{"rid", -1}, {"onEvent", "p"}},
+       "invalid args `rid` for command `download_and_install`: expected an update handle"},
+      {"plugin:updater|download_and_install",
+       {{"rid", 1u}},
+       "invalid args `onEvent` for command `download_and_install`: expected a channel name"},
+  };
+  for (const auto& [name, args, error] : cases) EXPECT_EQ(call(name, args)->error(), error) << args.dump();
+  EXPECT_TRUE(checked.empty()) << "no check ran";
+  for (const json& args : {json::object(), json{{"timeout", nullptr}}, json::array(), json{{"timeout", 600000u}}})
+    EXPECT_EQ(**call("plugin:updater|check", args), "null") << args.dump();
+  EXPECT_EQ(checked, (std::vector<unsigned>{12000, 12000, 12000, 600000}));
+}
+
+TEST_F(Dispatch, AnUpdateIsClaimedBeforeItsDownloadIsQueued) {
+  std::vector<std::string> done;
+  app.claim_update = [&](std::uint64_t rid) -> std::optional<std::string> {
+    done.push_back("claim " + std::to_string(rid));
+    if (rid == 2) return "no such update: check for updates again";
+    return std::nullopt;
+  };
+  app.install_update = [&](std::uint64_t rid, const std::string& channel) -> Answer {
+    done.push_back("install " + std::to_string(rid) + " " + channel);
+    return std::string("null");
+  };
+  std::vector<std::function<void()>> queued;
+  const host::Runner later = [&](std::function<Answer()> work, host::Reply reply) {
+    queued.emplace_back([work, reply] { reply(work()); });
+  };
+  std::optional<Answer> first;
+  std::optional<Answer> second;
+  host::dispatch(
+      app, "plugin:updater|download_and_install", {{"rid", 1u}, {"onEvent", "p"}}, [&](Answer a) { first = a; }, later);
+  host::dispatch(
+      app, "plugin:updater|download_and_install", {{"rid", 2u}, {"onEvent", "p"}}, [&](Answer a) { second = a; },
+      later);
+  EXPECT_EQ(done, (std::vector<std::string>{"claim 1", "claim 2"})) << "both claimed before any download";
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->error(), "no such update: check for updates again");
+  EXPECT_FALSE(first);
+  ASSERT_EQ(queued.size(), 1u) << "a refused claim queues nothing";
+  queued.front()();
+  EXPECT_EQ(**first, "null");
+  EXPECT_EQ(done.back(), "install 1 p");
 }
 
 }  // namespace

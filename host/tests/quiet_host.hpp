@@ -5,6 +5,7 @@
 
 #include "commands.hpp"
 #include "scripted_chooser.hpp"
+#include "shell/watcher.hpp"
 
 inline host::Host quiet_host(ScriptedChooser& chooser, const std::filesystem::path& data) {
   return host::Host{{},
@@ -12,7 +13,8 @@ inline host::Host quiet_host(ScriptedChooser& chooser, const std::filesystem::pa
                     data,
                     [](const std::string&, const host::json&) {},
                     [](const std::string&) -> Result<void> { return {}; },
-                    [](bool, const std::vector<std::string>&) {}};
+                    [](bool, const std::vector<std::string>&) {},
+                    shell::start_watch};
 }
 
 // A command's answer with its JSON text parsed, as the page reads it.

@@ -14,6 +14,7 @@
 #include "in_child.hpp"
 #include "quiet_host.hpp"
 #include "scripted_chooser.hpp"
+#include "shell/watcher.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -30,7 +31,8 @@ struct JournalSession : ::testing::Test {
                  place.root / "data",
                  [this](const std::string&, const json& e) { events.push_back(e); },
                  [](const std::string&) -> Result<void> { return {}; },
-                 [](bool, const std::vector<std::string>&) {}};
+                 [](bool, const std::vector<std::string>&) {},
+                 shell::start_watch};
 
   fs::path journals() const { return place.root / "journals"; }
 

@@ -3,6 +3,9 @@
 import type { File } from "./entries";
 import type { Lang } from "./language";
 import { unsendable } from "./sendable";
+import type { Progress } from "./bridge/transport";
+
+export type { Progress };
 
 declare global {
   interface Window {
@@ -24,7 +27,7 @@ export interface Host {
    * Resolves with the command's result; rejects with the host's error string. The desktop host
    * answers with the result's JSON text (no result is itself a string), parsed here.
    */
-  invoke(cmd: string, args: Record<string, unknown>): Promise<unknown>;
+  invoke(cmd: string, args: Record<string, unknown>, progress?: Progress): Promise<unknown>;
   /** Calls the handler with each event's payload; returns the function that stops it. */
   listen(name: string, handler: (payload: unknown) => void): () => void;
   inDesktopHost(): boolean;
@@ -69,19 +72,22 @@ export function errorText(error: unknown): string {
 }
 
 const webViewHost: Host = {
-  invoke(cmd, args) {
+  invoke(cmd, args, progress) {
     return new Promise((resolve, reject) => {
       try {
-        window.webkit!.messageHandlers.ipc.postMessage({ cmd, args }).then(
-          (result) => {
-            try {
-              resolve(typeof result === "string" ? JSON.parse(result) : result);
-            } catch (error) {
-              reject(errorText(error));
-            }
-          },
-          (error) => reject(errorText(error)),
-        );
+        // The page half of the bridge (./bridge) keeps onProgress for itself.
+        window
+          .webkit!.messageHandlers.ipc.postMessage(progress ? { cmd, args, onProgress: progress } : { cmd, args })
+          .then(
+            (result) => {
+              try {
+                resolve(typeof result === "string" ? JSON.parse(result) : result);
+              } catch (error) {
+                reject(errorText(error));
+              }
+            },
+            (error) => reject(errorText(error)),
+          );
       } catch (error) {
         reject(errorText(error));
       }
@@ -109,24 +115,27 @@ export function setHost(replacement: Host): void {
 }
 
 /** Arguments the bridge cannot carry are refused at once, in the words of the host's own argument errors. */
-function invoke<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
+function invoke<T>(cmd: string, args: Record<string, unknown>, progress?: Progress): Promise<T> {
   const problem = unsendable(args);
   if (problem) return Promise.reject(`invalid args for command \`${cmd}\`: ${problem} cannot be sent`);
-  return host.invoke(cmd, args) as Promise<T>;
+  return host.invoke(cmd, args, progress) as Promise<T>;
 }
 
-/** Opens, creates or resumes a journal (null when cancelled or nothing to resume), or closes it (null). */
-export function choose(mode: OpenMode): Promise<Opening | null> {
-  return invoke("choose", { mode });
+/**
+ * Opens, creates or resumes a journal (null when cancelled or nothing to resume), or closes it (null).
+ * `progress` hears how much of a large opening's listing has arrived.
+ */
+export function choose(mode: OpenMode, progress?: Progress): Promise<Opening | null> {
+  return invoke("choose", { mode }, progress);
 }
 
 /**
  * Every entry file of the journal, as the difference from the listing `since` of this opening
  * (0 or any listing the host no longer describes: every file read afresh).
  */
-export function load(token: string, since: number): Promise<Difference> {
+export function load(token: string, since: number, progress?: Progress): Promise<Difference> {
   // "paths" goes empty; the host ignores it.
-  return invoke("load", { token, paths: [], since });
+  return invoke("load", { token, paths: [], since }, progress);
 }
 
 /** The files at these paths that exist, in the order asked; one that cannot be read is its skip. */
