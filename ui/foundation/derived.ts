@@ -13,6 +13,7 @@ import {
 } from "./collections";
 import { isActive, isActiveTask, isInboxItem, type EntryRecord, type Kind } from "./entries";
 import { positionsOf } from "./positions";
+import { atOnce, type Steps } from "./slices";
 
 /**
  * The lists the session derives from its records. Each equals its computation from scratch in
@@ -31,16 +32,22 @@ export interface Derived {
 }
 
 function full(records: readonly EntryRecord[]): Derived {
+  return atOnce(fullSteps(records));
+}
+
+// One list a step: an opening lets the window draw between them.
+function* fullSteps(records: readonly EntryRecord[]): Steps<Derived> {
   const active = activeByKind(records);
-  return {
-    records,
-    active,
-    archived: archivedOf(records),
-    inbox: inboxOf(active.task),
-    notes: notesOf(active.all),
-    days: newestFirst(active.day),
-    tasksByDate: tasksByDateOf(active.task),
-  };
+  yield;
+  const archived = archivedOf(records);
+  yield;
+  const inbox = inboxOf(active.task);
+  yield;
+  const notes = notesOf(active.all);
+  yield;
+  const days = newestFirst(active.day);
+  yield;
+  return { records, active, archived, inbox, notes, days, tasksByDate: tasksByDateOf(active.task) };
 }
 
 /** Beyond this many changed records sorting afresh is cheaper than placing each one. */
@@ -163,4 +170,11 @@ export function derivedOf(records: readonly EntryRecord[]): Derived {
   const changes = last && positionsOf(records).unique ? changesFrom(last.records, records) : undefined;
   last = changes ? updated(last!, records, changes) : full(records);
   return last;
+}
+
+/** The lists of a new records list computed afresh as steps; derivedOf(records) then answers them. */
+export function* derivedSteps(records: readonly EntryRecord[]): Steps<Derived> {
+  const derived = yield* fullSteps(records);
+  last = derived;
+  return derived;
 }

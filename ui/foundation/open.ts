@@ -1,7 +1,9 @@
 import { weekStart } from "./dates";
 import { anchorEntry } from "./anchor";
 import { anchorPath, isOldInboxItem, type EntryRecord } from "./entries";
-import { listedOf } from "./listed";
+import { ingestSteps } from "./ingest";
+import { endOpening, fetchedShare, opening as progress } from "./opening.svelte";
+import { inSlices, windowPace } from "./slices";
 import { choose, inDesktopHost, type OpenMode } from "./host";
 import { prefs } from "./prefs.svelte";
 import { reportError } from "./report";
@@ -54,14 +56,20 @@ export async function openJournal(mode: OpenMode): Promise<void> {
       session.listed = null;
       session.before = null;
     } else if (opening) {
+      // Taken in whole before anything changes: the view stays where it was meanwhile, and
+      // saves wait, as the session is busy.
+      fetchedShare(1);
+      const { listed, separated } = await inSlices(
+        ingestSteps(opening.token, opening.listing, opening.files, [], (share) => (progress.taken = share)),
+        windowPace,
+      );
       resetView();
-      const listed = listedOf(opening.token, opening.listing, opening.files, []);
       session.listed = listed;
       session.path = opening.path;
       session.token = opening.token;
       session.missing = "";
       session.before = mode === "back" ? null : standing;
-      takeListing(listed);
+      takeListing(listed, separated);
       if (back) showPage(back.page, back.day);
       batch = openingBatch(mode, session.records);
     }
@@ -71,6 +79,7 @@ export async function openJournal(mode: OpenMode): Promise<void> {
     else reportError(error);
   } finally {
     session.busy = false;
+    endOpening();
   }
   if (!batch) return;
   if (batch.length) {

@@ -31,13 +31,14 @@ function applyPartial(paths: readonly string[], returned: EntryRecord[]): void {
 }
 
 /**
- * Takes a full listing: its entries, its conflict copies and its skipped files. Held records
+ * Takes a full listing: its entries, its conflict copies and its skipped files (`separated`: its
+ * records split already). Held records
  * whose path and hash are unchanged are kept as they are; when every record is kept in place
  * the list is left alone, so an unchanged journal redraws nothing.
  */
-export function takeListing(listed: Listed): void {
+export function takeListing(listed: Listed, separated = separateCopies(presentOf(listed))): void {
   const current = session.records;
-  const { entries, copies } = separateCopies(presentOf(listed));
+  const { entries, copies } = separated;
   if (entries.length !== current.length || entries.some((record, i) => record !== current[i])) {
     session.records = entries;
   }

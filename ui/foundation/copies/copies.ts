@@ -2,6 +2,10 @@
 // writes the other beside it as a copy. Such a copy is no entry of its own: it belongs to the
 // entry it was copied from, until the person chooses between the two texts.
 import type { EntryRecord } from "../entries";
+import { atOnce, type Steps } from "../slices";
+
+// Records looked at between two chances to pause.
+const stride = 1024;
 
 /** A conflict copy and the path of the entry it belongs to. */
 export interface Copy {
@@ -16,9 +20,17 @@ const marked = new RegExp(`^(.*?)(?:${mark})+\\.md$`);
 
 /** The path of the entry a file's name marks it as a conflict copy of, or null. */
 export function copiedPath(path: string): string | null {
+  // Every mark holds one of these: most names are looked at no further.
+  if (!path.includes(".sync-conflict-") && !path.includes("conflicted copy")) return null;
   const slash = path.lastIndexOf("/");
   const found = marked.exec(path.slice(slash + 1));
   return found && found[1] ? `${path.slice(0, slash + 1)}${found[1]}.md` : null;
+}
+
+/** The entries and copies of a listing's records. */
+export interface Separated {
+  entries: EntryRecord[];
+  copies: Copy[];
 }
 
 /**
@@ -26,26 +38,48 @@ export function copiedPath(path: string): string | null {
  * there, and any further record holding the uid of another (the entry is the one whose path
  * sorts first, so both computers choose alike).
  */
-export function separateCopies(records: readonly EntryRecord[]): { entries: EntryRecord[]; copies: Copy[] } {
+export function separateCopies(records: readonly EntryRecord[]): Separated {
+  return atOnce(separationSteps(records));
+}
+
+/** separateCopies as steps, for an opening that lets the window draw. */
+export function* separationSteps(records: readonly EntryRecord[]): Steps<Separated> {
+  const uids: string[] = [];
+  const named = new Map<EntryRecord, string>();
+  for (let i = 0; i < records.length; i++) {
+    if (i % stride === stride - 1) yield;
+    const record = records[i];
+    uids[i] = record.uid?.toUpperCase() ?? "";
+    const of = copiedPath(record.$path);
+    if (of) named.set(record, of);
+  }
+  // Only a file named as a copy asks whether its entry is there.
   const paths = new Set<string>();
-  for (const record of records) paths.add(record.$path);
+  for (let i = 0; named.size && i < records.length; i++) {
+    if (i % stride === stride - 1) yield;
+    paths.add(records[i].$path);
+  }
   const owners = new Map<string, string>();
   const marks = new Map<EntryRecord, string>();
-  for (const record of records) {
-    const of = copiedPath(record.$path);
-    if (of && paths.has(of)) {
+  for (let i = 0; i < records.length; i++) {
+    if (i % stride === stride - 1) yield;
+    const record = records[i];
+    const of = named.get(record);
+    if (of !== undefined && paths.has(of)) {
       marks.set(record, of);
       continue;
     }
-    const uid = record.uid?.toUpperCase();
+    const uid = uids[i];
     if (!uid) continue;
     const owner = owners.get(uid);
     if (owner === undefined || record.$path < owner) owners.set(uid, record.$path);
   }
   const entries: EntryRecord[] = [];
   const copies: Copy[] = [];
-  for (const record of records) {
-    const of = marks.get(record) ?? owners.get(record.uid?.toUpperCase() ?? "");
+  for (let i = 0; i < records.length; i++) {
+    if (i % stride === stride - 1) yield;
+    const record = records[i];
+    const of = marks.get(record) ?? owners.get(uids[i]);
     if (of !== undefined && of !== record.$path) copies.push({ record, of });
     else entries.push(record);
   }

@@ -1,0 +1,50 @@
+// Taking in the host's answer to an opening: every file parsed, the conflict copies set apart,
+// each path's place and the derived lists computed, as steps that a large journal runs in
+// slices so the window keeps drawing. Run at once, the steps give what takeListing makes of a
+// listing, so the session swaps to the whole journal in one go, never to a part of it.
+import type { EntryRecord } from "./entries";
+import type { Listing } from "./host";
+import { presentOf, recordOf, type Listed } from "./listed";
+import { separationSteps, type Separated } from "./copies/copies";
+import { derivedSteps } from "./derived";
+import { positionsOf } from "./positions";
+import type { Steps } from "./slices";
+
+/** A listing taken in: its records, and its entries and copies set apart. */
+export interface Ingested {
+  listed: Listed;
+  separated: Separated;
+}
+
+// Files parsed between two chances to pause.
+const stride = 64;
+
+/**
+ * The steps that take in a listing of whole files; `progress` hears the share of the files
+ * parsed, which is most of the work.
+ */
+export function* ingestSteps(
+  token: string,
+  id: number,
+  files: readonly Listing[],
+  held: readonly EntryRecord[],
+  progress: (share: number) => void = () => {},
+): Steps<Ingested> {
+  const records: Listed["records"] = [];
+  for (let i = 0; i < files.length; i++) {
+    records.push(recordOf(files[i], held));
+    if (i % stride === stride - 1) {
+      progress((i + 1) / files.length);
+      yield;
+    }
+  }
+  progress(1);
+  const listed = { token, id, records };
+  const present = presentOf(listed);
+  yield;
+  const separated = yield* separationSteps(present);
+  positionsOf(separated.entries);
+  yield;
+  yield* derivedSteps(separated.entries);
+  return { listed, separated };
+}
