@@ -2,13 +2,13 @@ import {
   activeByKind,
   archivedOf,
   createdDescending,
-  inboxOf,
+  inboxSteps,
   inboxOrder,
   isNotesEntry,
   newestFirst,
   notesOf,
   pathsDescending,
-  tasksByDateOf,
+  tasksByDateSteps,
   type ActiveGroups,
 } from "./collections";
 import { isActive, isActiveTask, isInboxItem, type EntryRecord, type Kind } from "./entries";
@@ -41,13 +41,14 @@ function* fullSteps(records: readonly EntryRecord[]): Steps<Derived> {
   yield;
   const archived = archivedOf(records);
   yield;
-  const inbox = inboxOf(active.task);
+  const inbox = yield* inboxSteps(active.task);
   yield;
   const notes = notesOf(active.all);
   yield;
   const days = newestFirst(active.day);
   yield;
-  return { records, active, archived, inbox, notes, days, tasksByDate: tasksByDateOf(active.task) };
+  const tasksByDate = yield* tasksByDateSteps(active.task);
+  return { records, active, archived, inbox, notes, days, tasksByDate };
 }
 
 /** Beyond this many changed records sorting afresh is cheaper than placing each one. */

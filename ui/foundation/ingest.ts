@@ -7,7 +7,7 @@ import type { Listing } from "./host";
 import { presentOf, recordOf, type Listed } from "./listed";
 import { separationSteps, type Separated } from "./copies/copies";
 import { derivedSteps } from "./derived";
-import { positionsOf } from "./positions";
+import { positionsSteps } from "./positions";
 import type { Steps } from "./slices";
 
 /** A listing taken in: its records, and its entries and copies set apart. */
@@ -18,11 +18,13 @@ export interface Ingested {
 
 // Files parsed between two chances to pause.
 const stride = 64;
+// The shares of the work done once the files are parsed, then once the copies are set apart and
+// each path's place is known, as a journal of 200,000 entries spends its time; the derived
+// lists are the rest.
+const parsedShare = 0.55;
+const placedShare = 0.75;
 
-/**
- * The steps that take in a listing of whole files; `progress` hears the share of the files
- * parsed, which is most of the work.
- */
+/** The steps that take in a listing of whole files; `progress` hears the share of the work done. */
 export function* ingestSteps(
   token: string,
   id: number,
@@ -34,17 +36,20 @@ export function* ingestSteps(
   for (let i = 0; i < files.length; i++) {
     records.push(recordOf(files[i], held));
     if (i % stride === stride - 1) {
-      progress((i + 1) / files.length);
+      progress((parsedShare * (i + 1)) / files.length);
       yield;
     }
   }
-  progress(1);
+  progress(parsedShare);
   const listed = { token, id, records };
   const present = presentOf(listed);
   yield;
   const separated = yield* separationSteps(present);
-  positionsOf(separated.entries);
-  yield;
+  yield* positionsSteps(separated.entries);
+  progress(placedShare);
   yield* derivedSteps(separated.entries);
+  progress(1);
+  // Showing the journal is a slice of its own.
+  yield;
   return { listed, separated };
 }

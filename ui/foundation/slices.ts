@@ -33,9 +33,10 @@ export async function inSlices<T>(steps: Steps<T>, pace: Pace): Promise<T> {
   }
 }
 
-// Without a drawn frame a slice lasts about this long plus the frame itself; under the 50 ms a
-// person sees as a stall, and long enough that pausing costs little of the work.
-const windowSliceMs = 30;
+// A slice runs at least this long, and at most this plus its last step (each step is kept under
+// about 20 ms at 200,000 entries), before a frame is drawn: under the 50 ms a person sees as a
+// stall, and long enough that the pauses cost little of the work.
+const windowSliceMs = 20;
 // A window that is not shown draws no frames; the work goes on without them after a while. In
 // Node, where the UI's tests run, there is nothing to draw and no need to wait.
 const hiddenPauseMs = 50;

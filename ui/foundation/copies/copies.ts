@@ -27,6 +27,15 @@ export function copiedPath(path: string): string | null {
   return found && found[1] ? `${path.slice(0, slash + 1)}${found[1]}.md` : null;
 }
 
+/** The text in upper case; most uids are written so already, and are not copied. */
+function upper(text: string): string {
+  for (let i = 0; i < text.length; i++) {
+    const code = text.charCodeAt(i);
+    if ((code >= 97 && code <= 122) || code > 127) return text.toUpperCase();
+  }
+  return text;
+}
+
 /** The entries and copies of a listing's records. */
 export interface Separated {
   entries: EntryRecord[];
@@ -49,7 +58,7 @@ export function* separationSteps(records: readonly EntryRecord[]): Steps<Separat
   for (let i = 0; i < records.length; i++) {
     if (i % stride === stride - 1) yield;
     const record = records[i];
-    uids[i] = record.uid?.toUpperCase() ?? "";
+    uids[i] = upper(record.uid ?? "");
     const of = copiedPath(record.$path);
     if (of) named.set(record, of);
   }
