@@ -2,7 +2,7 @@ import { weekStart } from "./dates";
 import { anchorEntry } from "./anchor";
 import { anchorPath, isOldInboxItem, type EntryRecord } from "./entries";
 import { ingestSteps } from "./ingest";
-import { endOpening, fetchedShare, opening as progress } from "./opening.svelte";
+import { beginOpening, endOpening, fetchedShare, opening as progress } from "./opening.svelte";
 import { inSlices, windowPace } from "./slices";
 import { choose, inDesktopHost, type OpenMode } from "./host";
 import { prefs } from "./prefs.svelte";
@@ -43,6 +43,8 @@ export async function openJournal(mode: OpenMode): Promise<void> {
   // Where the view stands in the journal open now, for a way back from an empty folder.
   const standing = session.path ? { page: view.page, day: view.day } : null;
   const back = mode === "back" ? session.before : null;
+  // Without a dialog to answer first, the host starts reading the journal at once.
+  if (mode === "resume" || mode === "back") beginOpening();
   try {
     const opening = await choose(mode);
     if (mode === "close" || opening) holdDrafts();
