@@ -1,10 +1,12 @@
 // Opening a generated journal in the real window, from the click on "Открыть свой дневник…" to
 // the painted workspace: how long it took against its floor, the longest gap between two drawn
 // frames meanwhile (a requestAnimationFrame ticker in the page), the progress line's texts, and
-// how much the web process grew once settled. Each run starts the program afresh.
+// how much the web process grew once settled (against the bytes of the entry files). Each run
+// starts the program afresh.
 // Usage: node bench/opening_gaps.mjs [ENTRIES...]   (default 1000 10000 50000 200000;
-// $LUMETH_WINDOW_RUNS runs per size, default 5; journals from $LUMETH_GENERATE, default
-// build/bench/lumeth_generate)
+// $LUMETH_WINDOW_RUNS runs per size, default 5, of $LUMETH_BINARY, default build/lumeth-day;
+// journals from $LUMETH_GENERATE, default build/bench/lumeth_generate). The floor: reading and
+// hashing every entry file here, plus JSON.parse of the host's listing in the page.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
