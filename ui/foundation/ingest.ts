@@ -49,7 +49,5 @@ export function* ingestSteps(
   progress(placedShare);
   yield* derivedSteps(separated.entries);
   progress(1);
-  // Showing the journal is a slice of its own.
-  yield;
   return { listed, separated };
 }

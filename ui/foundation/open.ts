@@ -65,6 +65,8 @@ export async function openJournal(mode: OpenMode): Promise<void> {
         ingestSteps(opening.token, opening.listing, opening.files, [], (share) => (progress.taken = share)),
         windowPace,
       );
+      // Drawing the workspace is a slice of its own, whatever the last one left of its time.
+      await windowPace.pause();
       resetView();
       session.listed = listed;
       session.path = opening.path;
