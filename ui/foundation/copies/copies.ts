@@ -54,35 +54,41 @@ export function separateCopies(records: readonly EntryRecord[]): Separated {
 /** separateCopies as steps, for an opening that lets the window draw. */
 export function* separationSteps(records: readonly EntryRecord[]): Steps<Separated> {
   const uids: string[] = [];
+  const owners = new Map<string, string>();
+  let repeated = false;
+  const own = (uid: string, path: string) => {
+    const owner = owners.get(uid);
+    if (owner === undefined) owners.set(uid, path);
+    else {
+      repeated = true;
+      if (path < owner) owners.set(uid, path);
+    }
+  };
   const named = new Map<EntryRecord, string>();
   for (let i = 0; i < records.length; i++) {
     if (i % stride === stride - 1) yield;
     const record = records[i];
-    uids[i] = upper(record.uid ?? "");
+    const uid = (uids[i] = upper(record.uid ?? ""));
     const of = copiedPath(record.$path);
     if (of) named.set(record, of);
+    else if (uid) own(uid, record.$path);
   }
-  // Only a file named as a copy asks whether its entry is there.
-  const paths = new Set<string>();
-  for (let i = 0; named.size && i < records.length; i++) {
-    if (i % stride === stride - 1) yield;
-    paths.add(records[i].$path);
-  }
-  const owners = new Map<string, string>();
+  // A file named as a copy is one when its entry is there, and otherwise an entry like any other.
   const marks = new Map<EntryRecord, string>();
-  for (let i = 0; i < records.length; i++) {
-    if (i % stride === stride - 1) yield;
-    const record = records[i];
-    const of = named.get(record);
-    if (of !== undefined && paths.has(of)) {
-      marks.set(record, of);
-      continue;
+  if (named.size) {
+    const paths = new Set<string>();
+    for (let i = 0; i < records.length; i++) {
+      if (i % stride === stride - 1) yield;
+      paths.add(records[i].$path);
     }
-    const uid = uids[i];
-    if (!uid) continue;
-    const owner = owners.get(uid);
-    if (owner === undefined || record.$path < owner) owners.set(uid, record.$path);
+    for (const [record, of] of named) {
+      const uid = upper(record.uid ?? "");
+      if (paths.has(of)) marks.set(record, of);
+      else if (uid) own(uid, record.$path);
+    }
   }
+  // Most journals hold no copy at all.
+  if (!marks.size && !repeated) return { entries: records.slice(), copies: [] };
   const entries: EntryRecord[] = [];
   const copies: Copy[] = [];
   for (let i = 0; i < records.length; i++) {
