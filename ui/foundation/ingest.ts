@@ -21,8 +21,8 @@ const stride = 64;
 // The shares of the work done once the files are parsed, then once the copies are set apart and
 // each path's place is known, as a journal of 200,000 entries spends its time; the derived
 // lists are the rest.
-const parsedShare = 0.55;
-const placedShare = 0.75;
+const parsedShare = 0.4;
+const placedShare = 0.7;
 
 /** The steps that take in a listing of whole files; `progress` hears the share of the work done. */
 export function* ingestSteps(
