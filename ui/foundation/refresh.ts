@@ -32,9 +32,9 @@ function applyPartial(paths: readonly string[], returned: EntryRecord[]): void {
 
 /**
  * Takes a full listing: its entries, its conflict copies and its skipped files (`separated`: its
- * records split already). Held records
- * whose path and hash are unchanged are kept as they are; when every record is kept in place
- * the list is left alone, so an unchanged journal redraws nothing.
+ * records split so already). Held records whose path and hash are unchanged are kept as they
+ * are; when every record is kept in place the list is left alone, so an unchanged journal
+ * redraws nothing.
  */
 export function takeListing(listed: Listed, separated = separateCopies(presentOf(listed))): void {
   const current = session.records;
