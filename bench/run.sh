@@ -4,7 +4,7 @@
 # time from an outside edit to the page's change event in the real program, and what the user
 # waits for in the real window, on the Today page, on the Inbox and in the evening and on the
 # longer view's pages, from the event to the painted frame, a thousand kills of the program during
-# its saves and a 30-minute soak of the window (the last seven need Xvfb, dbus-daemon and
+# its saves and a 30-minute soak of the window (the last eight need Xvfb, dbus-daemon and
 # WebKitWebDriver, as the end-to-end tests do), and ten million executions of each fuzz target.
 # Usage: bench/run.sh [BUILD_DIR] [WORK_DIR]   (WORK_DIR must be on the disk to measure)
 set -euo pipefail
@@ -35,6 +35,7 @@ LUMETH_BINARY="$build_dir/lumeth-day" LUMETH_GENERATE="$build_dir/bench/lumeth_g
   node "$source_dir/bench/window_bench.mjs"
 LUMETH_BINARY="$build_dir/lumeth-day" LUMETH_GENERATE="$build_dir/bench/lumeth_generate" \
   node "$source_dir/bench/transport_bench.mjs"
+  node "$source_dir/bench/opening_gaps.mjs"
 LUMETH_BINARY="$build_dir/lumeth-day" LUMETH_GENERATE="$build_dir/bench/lumeth_generate" \
   node "$source_dir/bench/today_bench.mjs"
 LUMETH_BINARY="$build_dir/lumeth-day" LUMETH_GENERATE="$build_dir/bench/lumeth_generate" \

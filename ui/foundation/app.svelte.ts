@@ -6,6 +6,7 @@ import type { Feature } from "./features";
 import { Features } from "./features";
 import { isLinux } from "./language";
 import { shownIn, type Message } from "./message";
+import { Opening } from "./opening.svelte";
 import { loadPrefs, type Prefs } from "./prefs.svelte";
 import { Session } from "./session.svelte";
 import { Pieces, type Slice } from "./state.svelte";
@@ -19,6 +20,8 @@ export class App {
   readonly prefs: Prefs;
   readonly view: View = createView();
   readonly session: Session;
+  /** how far the opening of a journal has come, for the welcome screen's progress line */
+  readonly opening = new Opening();
   readonly features: Features;
   readonly #pieces: Pieces = new Pieces(this);
   /** the timer that takes the notice away */

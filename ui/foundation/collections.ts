@@ -2,6 +2,11 @@ import type { Caches } from "./caches";
 import { entryName, isActive, isInboxItem, namedEntry, type EntryRecord, type Kind } from "./entries";
 import { isDate, type PeriodKeys } from "./dates";
 import { isDone, isPlanned } from "./fields";
+import { atOnce, type Steps } from "./slices";
+import { sortSteps } from "./sortSteps";
+
+// Tasks looked at between two chances to pause.
+const stride = 2048;
 
 let collator: Intl.Collator | undefined;
 
@@ -95,9 +100,15 @@ function compareCreated(a: Created, b: Created): number {
 
 /** The Inbox items in inboxOrder. */
 export function inboxOf(tasks: readonly EntryRecord[]): EntryRecord[] {
-  return withCreated(tasks.filter(isInboxItem))
-    .sort((a, b) => compareCreated(a, b) || titleThenPath(a.record, b.record))
-    .map((item) => item.record);
+  return atOnce(inboxSteps(tasks));
+}
+
+/** inboxOf as steps: the Inbox of a large journal is sorted in slices. */
+export function* inboxSteps(tasks: readonly EntryRecord[]): Steps<EntryRecord[]> {
+  const items = withCreated(tasks.filter(isInboxItem));
+  yield;
+  const sorted = yield* sortSteps(items, (a, b) => compareCreated(a, b) || titleThenPath(a.record, b.record));
+  return sorted.map((item) => item.record);
 }
 
 /** Newest first; day paths differ only in their date. */
@@ -162,8 +173,15 @@ export function notesOf(active: readonly EntryRecord[]): EntryRecord[] {
 
 /** The dated tasks by their date, each list in journal order. */
 export function tasksByDateOf(tasks: readonly EntryRecord[]): Map<string, EntryRecord[]> {
+  return atOnce(tasksByDateSteps(tasks));
+}
+
+/** tasksByDateOf as steps. */
+export function* tasksByDateSteps(tasks: readonly EntryRecord[]): Steps<Map<string, EntryRecord[]>> {
   const byDate = new Map<string, EntryRecord[]>();
-  for (const task of tasks) {
+  for (let i = 0; i < tasks.length; i++) {
+    if (i % stride === stride - 1) yield;
+    const task = tasks[i];
     if (!task.date) continue;
     const list = byDate.get(task.date);
     if (list) list.push(task);

@@ -2,17 +2,18 @@ import {
   activeByKind,
   archivedOf,
   createdDescending,
-  inboxOf,
+  inboxSteps,
   inboxOrder,
   isNotesEntry,
   newestFirst,
   notesOf,
   pathsDescending,
-  tasksByDateOf,
+  tasksByDateSteps,
   type ActiveGroups,
 } from "./collections";
 import { isActive, isActiveTask, isInboxItem, type EntryRecord, type Kind } from "./entries";
 import type { PositionCache } from "./positions";
+import { atOnce, type Steps } from "./slices";
 
 /**
  * The lists the session derives from its records. Each equals its computation from scratch in
@@ -31,16 +32,23 @@ export interface Derived {
 }
 
 function full(records: readonly EntryRecord[]): Derived {
+  return atOnce(fullSteps(records));
+}
+
+// One list a step: an opening lets the window draw between them.
+function* fullSteps(records: readonly EntryRecord[]): Steps<Derived> {
   const active = activeByKind(records);
-  return {
-    records,
-    active,
-    archived: archivedOf(records),
-    inbox: inboxOf(active.task),
-    notes: notesOf(active.all),
-    days: newestFirst(active.day),
-    tasksByDate: tasksByDateOf(active.task),
-  };
+  yield;
+  const archived = archivedOf(records);
+  yield;
+  const inbox = yield* inboxSteps(active.task);
+  yield;
+  const notes = notesOf(active.all);
+  yield;
+  const days = newestFirst(active.day);
+  yield;
+  const tasksByDate = yield* tasksByDateSteps(active.task);
+  return { records, active, archived, inbox, notes, days, tasksByDate };
 }
 
 /** Beyond this many changed records sorting afresh is cheaper than placing each one. */
@@ -171,6 +179,12 @@ export class DerivedCache {
     if (last?.records === records) return last;
     const changes = last && this.positions.of(records).unique ? changesFrom(last.records, records) : undefined;
     this.#last = changes ? updated(this.positions, last!, records, changes) : full(records);
+    return this.#last;
+  }
+
+  /** The lists of a new records list computed afresh as steps; `of(records)` then answers them. */
+  *steps(records: readonly EntryRecord[]): Steps<Derived> {
+    this.#last = yield* fullSteps(records);
     return this.#last;
   }
 }

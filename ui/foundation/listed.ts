@@ -27,7 +27,7 @@ export function isSkip(item: EntryRecord | Skip): item is Skip {
 }
 
 /** The record held for the file when its hash is unchanged (nothing parsed, nothing redrawn), else the file parsed. */
-function recordOf(caches: Caches, file: Listing, held: readonly EntryRecord[]): EntryRecord | Skip {
+export function recordOf(caches: Caches, file: Listing, held: readonly EntryRecord[]): EntryRecord | Skip {
   if ("skip" in file) return { $skip: file.skip, path: file.path };
   const kept = recordAt(caches, held, file.path);
   if (kept && kept.$hash === file.hash) return kept;

@@ -2,7 +2,9 @@ import type { App } from "./app.svelte";
 import { weekStart } from "./dates";
 import { anchorEntry } from "./anchor";
 import { anchorPath, isOldInboxItem, type EntryRecord } from "./entries";
-import { listedOf } from "./listed";
+import { ingestSteps } from "./ingest";
+import { beginOpening, endOpening, fetchedShare } from "./opening.svelte";
+import { inSlices, windowPace } from "./slices";
 import { choose, inDesktopHost, type OpenMode } from "./host";
 import { reportError } from "./report";
 import { holdDrafts, takeDrafts } from "./drafts.svelte";
@@ -43,21 +45,32 @@ export async function openJournal(app: App, mode: OpenMode): Promise<void> {
   // Where the view stands in the journal open now, for a way back from an empty folder.
   const standing = session.path ? { page: view.page, day: view.day } : null;
   const back = mode === "back" ? session.before : null;
+  // Without a dialog to answer first, the host starts reading the journal at once.
+  if (mode === "resume" || mode === "back") beginOpening(app);
   try {
-    const opening = await choose(mode);
+    // A large journal's answer arrives in parts: the fetch is the progress line's first share.
+    const opening = await choose(mode, (received, total) => fetchedShare(app, total ? received / total : 0));
     if (mode === "close" || opening) holdDrafts(app);
     if (mode === "close" || (mode === "back" && !opening)) {
       resetView(app);
       session.close();
     } else if (opening) {
+      // Taken in whole before anything changes: the view stays where it was meanwhile, and
+      // saves wait, as the session is busy.
+      fetchedShare(app, 1);
+      const { listed, separated } = await inSlices(
+        ingestSteps(caches, opening.token, opening.listing, opening.files, [], (share) => (app.opening.taken = share)),
+        windowPace,
+      );
+      // Drawing the workspace is a slice of its own, whatever the last one left of its time.
+      await windowPace.pause();
       resetView(app);
-      const listed = listedOf(caches, opening.token, opening.listing, opening.files, []);
       session.listed = listed;
       session.path = opening.path;
       session.token = opening.token;
       session.missing = "";
       session.before = mode === "back" ? null : standing;
-      takeListing(app, listed);
+      takeListing(app, listed, separated);
       if (back) showPage(app, back.page, back.day);
       batch = openingBatch(app, mode, session.records);
     }
@@ -67,6 +80,7 @@ export async function openJournal(app: App, mode: OpenMode): Promise<void> {
     else reportError(app, error);
   } finally {
     session.busy = false;
+    endOpening(app);
   }
   if (!batch) return;
   if (batch.length) {

@@ -1,5 +1,6 @@
 import type { Caches } from "./caches";
 import type { EntryRecord } from "./entries";
+import { atOnce, type Steps } from "./slices";
 
 /** Where each path sits in one records list; `unique` is false when a path occurs twice. */
 export interface Positions {
@@ -9,12 +10,21 @@ export interface Positions {
 }
 
 function build(records: readonly EntryRecord[]): Positions {
+  return atOnce(buildSteps(records));
+}
+
+// Records placed between two chances to pause.
+const stride = 2048;
+
+function* buildSteps(records: readonly EntryRecord[]): Steps<Positions> {
   const at = new Map<string, number>();
   let unique = true;
-  records.forEach((record, i) => {
-    if (at.has(record.$path)) unique = false;
-    else at.set(record.$path, i);
-  });
+  for (let i = 0; i < records.length; i++) {
+    const path = records[i].$path;
+    if (at.has(path)) unique = false;
+    else at.set(path, i);
+    if (i % stride === stride - 1) yield;
+  }
   return { records, at, unique };
 }
 
@@ -31,6 +41,12 @@ export class PositionCache {
     const last = this.#last;
     if (last?.records === records) return last;
     this.#last = last && last.unique ? (carried(last, records) ?? build(records)) : build(records);
+    return this.#last;
+  }
+
+  /** The positions of a new records list built afresh as steps; `of(records)` then answers them. */
+  *steps(records: readonly EntryRecord[]): Steps<Positions> {
+    this.#last = yield* buildSteps(records);
     return this.#last;
   }
 }

@@ -32,14 +32,15 @@ function applyPartial(app: App, paths: readonly string[], returned: EntryRecord[
 }
 
 /**
- * Takes a full listing: its entries, its conflict copies and its skipped files. Held records
- * whose path and hash are unchanged are kept as they are; when every record is kept in place
- * the list is left alone, so an unchanged journal redraws nothing.
+ * Takes a full listing: its entries, its conflict copies and its skipped files (`separated`: its
+ * records split so already). Held records whose path and hash are unchanged are kept as they
+ * are; when every record is kept in place the list is left alone, so an unchanged journal
+ * redraws nothing.
  */
-export function takeListing(app: App, listed: Listed): void {
+export function takeListing(app: App, listed: Listed, separated = separateCopies(presentOf(listed))): void {
   const { session } = app;
   const current = session.records;
-  const { entries, copies } = separateCopies(presentOf(listed));
+  const { entries, copies } = separated;
   if (entries.length !== current.length || entries.some((record, i) => record !== current[i])) {
     session.records = entries;
   }

@@ -61,6 +61,7 @@ export const translations: Readonly<Record<string, string>> = {
   "Взять другую": "Take theirs",
   "Файл удалён или перемещён.": "The file was deleted or moved.",
   "Дневник создан: {path}": "Journal created: {path}",
+  "Открываю дневник… {percent} %": "Opening journal… {percent}%",
   "Папка дневника не найдена: {path}": "Journal folder not found: {path}",
   Повторить: "Try again",
   "Дневник не открыт: во Входящие ничего не записано.": "No journal is open, so nothing was added to the Inbox.",

@@ -1,3 +1,4 @@
+import fc from "fast-check";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { EntryRecord } from "../entries";
 import { entryFile } from "../fakeHost";
@@ -41,6 +42,39 @@ describe("separating copies from entries", () => {
       { record: marked, of: day.$path },
       { record: twin, of: first.$path },
     ]);
+  });
+});
+
+/** The rule as it reads: what separateCopies must give, however it gets there. */
+function separatedPlainly(records: readonly EntryRecord[]) {
+  const paths = new Set(records.map((record) => record.$path));
+  const isMarked = (record: EntryRecord) => paths.has(copiedPath(record.$path) ?? "");
+  const owner = (uid: string) =>
+    records
+      .filter((record) => !isMarked(record) && record.uid?.toUpperCase() === uid)
+      .map((record) => record.$path)
+      .sort()[0];
+  const ofRecord = (record: EntryRecord) =>
+    isMarked(record) ? copiedPath(record.$path)! : record.uid ? owner(record.uid.toUpperCase()) : undefined;
+  return {
+    entries: records.filter((record) => [undefined, record.$path].includes(ofRecord(record))),
+    copies: records.flatMap((record) => {
+      const of = ofRecord(record);
+      return of !== undefined && of !== record.$path ? [{ record, of }] : [];
+    }),
+  };
+}
+
+describe("separating copies in any journal", () => {
+  it("follows the rule for every mix of marked names, repeated uids and letter cases", () => {
+    const name = fc.constantFrom("a", "b", "a.sync-conflict-20270103-012321-TMPJSSE", "b (conflicted copy 2027-01-03)");
+    const one = fc.record({ name, folder: fc.constantFrom("Дни", "Дела"), uid: fc.constantFrom("", "x", "X", "y") });
+    fc.assert(
+      fc.property(fc.uniqueArray(one, { selector: (r) => `${r.folder}/${r.name}`, maxLength: 10 }), (picked) => {
+        const records = picked.map((r) => entry(`${r.folder}/${r.name}.md`, r.uid));
+        expect(separateCopies(records)).toEqual(separatedPlainly(records));
+      }),
+    );
   });
 });
 
