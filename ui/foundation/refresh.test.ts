@@ -111,3 +111,21 @@ describe("refreshing by difference", () => {
     expect(s.session.records[1].$body).toBe("changed");
   });
 });
+
+describe("refreshing on the window's focus", () => {
+  it("loads once for the two focus events of one focus-in, and again on the next focus-in", async () => {
+    const s = await opened([entryFile("note", "a")]);
+    const loads = () => s.fake.commands().filter((cmd) => cmd === "load").length;
+    const before = loads();
+    s.fake.edit("Заметки/a.md", entryFile("note", "a", {}, "changed")[1]);
+    s.onWindowFocus({ timeStamp: 1200.5 });
+    s.onWindowFocus({ timeStamp: 1200.5 });
+    await vi.advanceTimersByTimeAsync(300);
+    expect(loads() - before).toBe(1);
+    expect(s.session.records[0].$body).toBe("changed");
+
+    s.onWindowFocus({ timeStamp: 4800.25 });
+    await vi.advanceTimersByTimeAsync(300);
+    expect(loads() - before).toBe(2);
+  });
+});

@@ -114,6 +114,20 @@ export async function refreshJournal(paths: readonly string[] = []): Promise<voi
   }
 }
 
+/** The time stamp of the last window focus that asked for a refresh. */
+let lastFocus: number | null = null;
+
+/**
+ * Refreshes the open journal when the window gains focus. WebKitGTK hands the page two `focus`
+ * events with one time stamp for a single focus-in of the window; the second would queue a
+ * second full reload behind the first.
+ */
+export function onWindowFocus(event: Pick<Event, "timeStamp">): void {
+  if (event.timeStamp === lastFocus) return;
+  lastFocus = event.timeStamp;
+  if (session.path && !session.sample) void refreshJournal();
+}
+
 function isChange(payload: unknown): payload is [string, string[]] {
   return Array.isArray(payload) && typeof payload[0] === "string" && Array.isArray(payload[1]);
 }
