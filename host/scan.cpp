@@ -1,6 +1,7 @@
 #include "scan.hpp"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <malloc.h>
 #include <sys/stat.h>
 
@@ -18,7 +19,8 @@ namespace {
 
 // A journal this small reads faster than threads start.
 constexpr std::size_t files_per_thread = 256;
-constexpr unsigned max_threads = 16;
+// More threads than this made a 200,000-entry listing barely quicker and cost more processor time.
+constexpr unsigned max_threads = 8;
 // How long before the reading a change must lie for the file to be kept in the cache.
 constexpr std::time_t settled_seconds = 1;
 
@@ -168,7 +170,15 @@ Result<std::vector<Outcome>> collect(const Root& root, const ScanCache* unchange
     }
   };
   std::vector<std::jthread> helpers;
-  for (unsigned t = 1; t < threads_for(listing.jobs.size()); ++t) helpers.emplace_back(work);
+  for (unsigned t = 1; t < threads_for(listing.jobs.size()); ++t) {
+    helpers.emplace_back([&work] {
+      // Every open and close takes the lock of the descriptor table it lands in; threads
+      // sharing one spent most of a large listing waiting for it. A copy of its own costs
+      // each thread one copy of the table, and its descriptors go when it ends.
+      ::unshare(CLONE_FILES);
+      work();
+    });
+  }
   work();
   helpers.clear();
   if (listing.error) return fail(std::move(*listing.error));
