@@ -1,8 +1,8 @@
 #include "scan.hpp"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <malloc.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
