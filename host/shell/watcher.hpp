@@ -25,6 +25,9 @@ class Watcher {
   // folder that cannot be watched is left out and the rest stays live.
   static Result<std::unique_ptr<Watcher>> start(const std::filesystem::path& root, std::vector<std::string> shallow,
                                                 Handler handler);
+  // Whether every notification the kernel queued before the call has reached the handler, and
+  // every folder of the tree has been watched all along; any thread.
+  virtual bool caught_up() const = 0;
   virtual ~Watcher() = default;  // stops notifications and joins the thread
 };
 
