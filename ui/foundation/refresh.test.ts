@@ -113,18 +113,24 @@ describe("refreshing by difference", () => {
 });
 
 describe("refreshing on the window's focus", () => {
-  it("loads once for the two focus events of one focus-in, and again on the next focus-in", async () => {
+  it("loads once for the two focus events of one focus-in, and again after the window lost the focus", async () => {
     const s = await opened([entryFile("note", "a")]);
     const loads = () => s.fake.commands().filter((cmd) => cmd === "load").length;
     const before = loads();
+    s.onWindowBlur();
     s.fake.edit("Заметки/a.md", entryFile("note", "a", {}, "changed")[1]);
-    s.onWindowFocus({ timeStamp: 1200.5 });
-    s.onWindowFocus({ timeStamp: 1200.5 });
+    s.onWindowFocus();
+    s.onWindowFocus();
     await vi.advanceTimersByTimeAsync(300);
     expect(loads() - before).toBe(1);
     expect(s.session.records[0].$body).toBe("changed");
 
-    s.onWindowFocus({ timeStamp: 4800.25 });
+    s.onWindowFocus();
+    await vi.advanceTimersByTimeAsync(300);
+    expect(loads() - before).toBe(1);
+
+    s.onWindowBlur();
+    s.onWindowFocus();
     await vi.advanceTimersByTimeAsync(300);
     expect(loads() - before).toBe(2);
   });

@@ -114,17 +114,23 @@ export async function refreshJournal(paths: readonly string[] = []): Promise<voi
   }
 }
 
-/** The time stamp of the last window focus that asked for a refresh. */
-let lastFocus: number | null = null;
+/** Whether the window lost the focus since the last focus that asked for a refresh. */
+let away = true;
+
+/** Notes that the window lost the focus. */
+export function onWindowBlur(): void {
+  away = true;
+}
 
 /**
  * Refreshes the open journal when the window gains focus. WebKitGTK hands the page two `focus`
- * events with one time stamp for a single focus-in of the window; the second would queue a
- * second full reload behind the first.
+ * events for one focus-in of the window (with one time stamp, or a millisecond apart); the
+ * second would queue a second full reload behind the first, so only the first focus after the
+ * window lost it asks for one.
  */
-export function onWindowFocus(event: Pick<Event, "timeStamp">): void {
-  if (event.timeStamp === lastFocus) return;
-  lastFocus = event.timeStamp;
+export function onWindowFocus(): void {
+  if (!away) return;
+  away = false;
   if (session.path && !session.sample) void refreshJournal();
 }
 
