@@ -228,8 +228,23 @@ Result<Collected> collect(const Root& root, const ScanCache* unchanged,
 // Ids are unique within the process, so an id from another opening never matches.
 std::atomic<std::uint64_t> last_listing = 0;
 
+// Whether every file is as the cache holds it, in its place, so that the cache can stay as it is.
+bool as_kept(const ScanCache& cache, const std::vector<Outcome>& outcomes) {
+  if (outcomes.size() != cache.seen.size()) return false;
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    const Outcome& outcome = outcomes[i];
+    if (!outcome.hit || outcome.hit->index != i || !outcome.keep || outcome.keep->heard != outcome.hit->heard)
+      return false;
+  }
+  return true;
+}
+
 // Makes these outcomes the listing `id` that the cache describes; their paths move into it.
 void remember(ScanCache& cache, Collected& collected, std::uint64_t id) {
+  cache.folders = {collected.folders.begin(), collected.folders.end()};
+  cache.listed = id;
+  // Rebuilding the map of a 200,000-entry journal took longer than the rest of the listing.
+  if (as_kept(cache, collected.outcomes)) return;
   std::unordered_map<std::string, ScanCache::Seen> seen;
   seen.reserve(collected.outcomes.size());
   for (std::size_t i = 0; i < collected.outcomes.size(); ++i) {
@@ -239,8 +254,6 @@ void remember(ScanCache& cache, Collected& collected, std::uint64_t id) {
     seen.emplace(std::move(outcome.file->path), *outcome.keep);
   }
   cache.seen = std::move(seen);
-  cache.folders = {collected.folders.begin(), collected.folders.end()};
-  cache.listed = id;
 }
 
 // Runs `assemble` while the cache takes these outcomes as listing `id` (with no cache, alone). The

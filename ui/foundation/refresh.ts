@@ -1,6 +1,6 @@
 import { parseEntry, type EntryRecord } from "./entries";
-import { changed, listen, load, type Listing } from "./host";
-import { applyDifference, presentOf, skipsOf, type Listed } from "./listed";
+import { changed, listen, load, type Difference, type Listing } from "./host";
+import { applyDifference, isSkip, presentOf, skipsOf, type Listed } from "./listed";
 import { mayBeCopy, separateCopies } from "./copies/copies";
 import { keepCopies } from "./copies/keep";
 import { reportError } from "./report";
@@ -56,16 +56,37 @@ function touchesCopies(paths: readonly string[], returned: readonly EntryRecord[
   return returned.some((record) => mayBeCopy(record, session.records, !recordAt(session.records, record.$path)));
 }
 
-/** The whole journal as the host lists it now, fetched as the difference from the last listing. */
-async function fullListing(token: string): Promise<Listed> {
+/**
+ * Whether the difference keeps every file of `base` in its place and adds none while the page
+ * shows exactly base's records: then taking it would change nothing, and in a large journal
+ * sorting out its copies again costs more than the host's answer.
+ */
+function showsUnchanged(base: Listed, difference: Difference): boolean {
+  const [run, ...rest] = difference.entries;
+  if (rest.length || !Array.isArray(run) || run[0] !== 0 || run[1] !== base.records.length) return false;
+  if (session.copies.length) return false;
+  let shown = 0;
+  for (const record of base.records) {
+    if (isSkip(record)) continue;
+    if (session.records[shown++] !== record) return false;
+  }
+  return shown === session.records.length;
+}
+
+/**
+ * The whole journal as the host lists it now, fetched as the difference from the last listing;
+ * `unchanged` when the page shows it already.
+ */
+async function fullListing(token: string): Promise<{ listed: Listed; unchanged: boolean }> {
   const base = session.listed?.token === token ? session.listed : null;
   const difference = await load(token, base?.id ?? 0);
+  if (base && showsUnchanged(base, difference)) return { listed: { ...base, id: difference.listing }, unchanged: true };
   // Runs this side cannot place would be a fault of the host's; a fresh listing mends it.
   const listed =
     applyDifference(base, token, difference, session.records) ??
     applyDifference(null, token, await load(token, 0), session.records);
   if (!listed) throw "the host's listing names files it never sent";
-  return listed;
+  return { listed, unchanged: false };
 }
 
 /** Whether a save or a reset overtook a refresh answer; what it was fetched for may still be unknown then. */
@@ -87,10 +108,10 @@ export async function refreshJournal(paths: readonly string[] = []): Promise<voi
   session.refreshing = true;
   try {
     if (!paths.length) {
-      const listed = await fullListing(token);
+      const { listed, unchanged } = await fullListing(token);
       // Whatever happened meanwhile, it is what the host's next difference starts from.
       if (session.token === token && !session.sample) session.listed = listed;
-      if (overtaken(generation, token)) return;
+      if (overtaken(generation, token) || unchanged) return;
       takeListing(listed);
       return;
     }
