@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "commands.hpp"
@@ -88,12 +89,14 @@ struct Heard : ::testing::Test {
   bool held = false;
   int waiting = 0;
   int reloads = 0;  // events that ask the page to reload everything
+  int events = 0;
   host::Host app{{},
                  chooser,
                  place.root / "data",
                  [this](const std::string&, const json& event) {
                    std::unique_lock lock(mutex);
                    if (event[1].empty()) ++reloads;
+                   ++events;
                    ++waiting;
                    moved.notify_all();
                    moved.wait(lock, [&] { return !held; });
@@ -157,6 +160,18 @@ struct Heard : ::testing::Test {
     std::unique_lock lock(mutex);
     ASSERT_TRUE(moved.wait_for(lock, std::chrono::seconds(20), [&] { return waiting > 0; }));
   }
+  // Makes a change elsewhere and waits until the page heard of it: a loaded machine may keep the
+  // watcher's thread from running for longer than a listing waits for it.
+  void change_heard(const std::function<void()>& change) {
+    int before = 0;
+    {
+      std::lock_guard lock(mutex);
+      before = events;
+    }
+    elsewhere(change);
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(moved.wait_for(lock, std::chrono::seconds(20), [&] { return events > before; }));
+  }
   void wait_for_reload() {
     std::unique_lock lock(mutex);
     ASSERT_TRUE(moved.wait_for(lock, std::chrono::seconds(20), [&] { return reloads > 0; }));
@@ -175,7 +190,9 @@ TEST_F(Heard, AnOutsideChangeIsListedAsAFreshScanReadsIt) {
   struct Case {
     const char* name;
     std::function<void(const fs::path&)> change;
-    bool trusted;
+    // Nothing for a rename: when the watcher's read falls between its two halves, it is a move
+    // out and a move in from outside, and the listing looks at every file.
+    std::optional<bool> trusted;
   };
   const Case cases[] = {
       {"nothing", [](const fs::path&) {}, true},
@@ -183,8 +200,8 @@ TEST_F(Heard, AnOutsideChangeIsListedAsAFreshScanReadsIt) {
       {"changed", [](const fs::path& r) { put(r / "Дни/1.md", "другой день 1"); }, true},
       {"same size and times", [](const fs::path& r) { rewrite_keeping_times(r / "Дни/2.md", "ДЕНЬ 2"); }, true},
       {"deleted", [](const fs::path& r) { fs::remove(r / "Дни/3.md"); }, true},
-      {"renamed to a new name", [](const fs::path& r) { fs::rename(r / "Дни/4.md", r / "Дни/40.md"); }, true},
-      {"renamed over another", [](const fs::path& r) { fs::rename(r / "Дни/5.md", r / "Дни/6.md"); }, true},
+      {"renamed to a new name", [](const fs::path& r) { fs::rename(r / "Дни/4.md", r / "Дни/40.md"); }, std::nullopt},
+      {"renamed over another", [](const fs::path& r) { fs::rename(r / "Дни/5.md", r / "Дни/6.md"); }, std::nullopt},
       {"replaced from outside the journal",
        [](const fs::path& r) {
          put(r.parent_path() / "saved.md", "день 7 снаружи");
@@ -201,8 +218,13 @@ TEST_F(Heard, AnOutsideChangeIsListedAsAFreshScanReadsIt) {
   };
   ASSERT_TRUE(refresh()) << "the watcher was in place before the opening's listing looked at any file";
   for (const Case& c : cases) {
-    elsewhere([&] { c.change(root()); });
-    EXPECT_EQ(refresh(), c.trusted) << c.name;
+    if (std::string_view(c.name).starts_with("nothing")) {
+      elsewhere([&] { c.change(root()); });
+    } else {
+      change_heard([&] { c.change(root()); });
+    }
+    const bool trusted = refresh();
+    if (c.trusted) EXPECT_EQ(trusted, *c.trusted) << c.name;
     EXPECT_EQ(files, fresh_scan()) << c.name;
   }
 }
@@ -242,10 +264,10 @@ TEST_F(Heard, AnOverflowedQueueIsListedInFull) {
   });
   elsewhere([&] { rewrite_keeping_times(root() / "Дни/10.md", "ДЕНЬ 10"); });
   release();
+  wait_for_reload();
   EXPECT_FALSE(refresh());
   EXPECT_EQ(files, fresh_scan());
-  wait_for_reload();
-  elsewhere([&] { put(root() / "Дни/11.md", "день 11, правка"); });
+  change_heard([&] { put(root() / "Дни/11.md", "день 11, правка"); });
   EXPECT_TRUE(refresh());
   EXPECT_EQ(files, fresh_scan());
 }
