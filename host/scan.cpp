@@ -44,6 +44,20 @@ struct Listing {
   std::optional<std::string> error;
 };
 
+// Whether the watcher hears what changes in the open folder `folder`: on a local file system,
+// the folder the last listing saw (a folder mounted over is not the one watched). Sets its
+// identity.
+bool heard_in(const Root& root, std::string_view folder, int fd, ScanCache::Folder& identity) {
+  struct stat self;
+  struct statfs system;
+  if (::fstat(fd, &self) != 0 || ::fstatfs(fd, &system) != 0) return false;
+  identity = {self.st_dev, self.st_ino};
+  if (!root.cache || !root.cache->local(system.f_type)) return false;
+  // A folder the last listing did not see is new since the watcher began, which it heard.
+  const auto before = root.cache->folders.find(std::string(folder));
+  return before == root.cache->folders.end() || before->second == identity;
+}
+
 // Appends the entries of one folder, in directory order.
 //
 // The folder is checked and opened once, and its files are opened relative to that handle, so
@@ -58,18 +72,9 @@ Result<void> list_folder(const Root& root, std::string_view folder, Listing& lis
   const int fd = (*dir)->get();
   const int index = static_cast<int>(listing.folders.size());
   listing.folders.push_back(std::move(**dir));
-  struct stat self;
-  struct statfs system;
-  const bool known = ::fstat(fd, &self) == 0 && ::fstatfs(fd, &system) == 0;
-  const ScanCache::Folder identity{self.st_dev, self.st_ino};
-  bool heard = known && root.cache && root.cache->local(system.f_type);
-  if (heard) {
-    // A folder the last listing did not see is new since the watcher began, which it heard.
-    const auto before = root.cache->folders.find(std::string(folder));
-    heard = before == root.cache->folders.end() || before->second == identity;
-  }
-  listing.identities.emplace_back(folder, known ? identity : ScanCache::Folder{});
-  listing.heard.push_back(heard);
+  ScanCache::Folder identity{};
+  listing.heard.push_back(heard_in(root, folder, fd, identity));
+  listing.identities.emplace_back(folder, identity);
   auto names = os::Listing::of(fd);
   if (!names) return fail(std::move(names.error()));
   for (;;) {
@@ -243,14 +248,17 @@ bool as_kept(const ScanCache& cache, const std::vector<Outcome>& outcomes) {
 void remember(ScanCache& cache, Collected& collected, std::uint64_t id) {
   cache.folders = {collected.folders.begin(), collected.folders.end()};
   cache.listed = id;
+  cache.files = collected.outcomes.size();
   // Rebuilding the map of a 200,000-entry journal took longer than the rest of the listing.
   if (as_kept(cache, collected.outcomes)) return;
   std::unordered_map<std::string, ScanCache::Seen> seen;
   seen.reserve(collected.outcomes.size());
+  cache.unheard = 0;
   for (std::size_t i = 0; i < collected.outcomes.size(); ++i) {
     Outcome& outcome = collected.outcomes[i];
     if (!outcome.keep) continue;
     outcome.keep->index = i;
+    if (!outcome.keep->heard) ++cache.unheard;
     seen.emplace(std::move(outcome.file->path), *outcome.keep);
   }
   cache.seen = std::move(seen);
@@ -383,9 +391,38 @@ Result<std::string> listing_text(const Root& root, std::string_view head, std::s
                            [&] { return assemble(head, "[", parts, outcomes, "]", room, split); });
 }
 
-Result<std::string> difference_text(const Root& root, std::uint64_t since) {
+// Whether the listing the cache describes is the journal as it is, file for file and in its
+// order, by the watcher's word alone: it heard nothing since, every file of that listing was kept
+// and can be vouched for, and every folder is as heard. The folders need not be read again: a
+// folder's order changes only with the names in it.
+bool heard_unchanged(const Root& root, const ScanCache& cache, const std::unordered_set<std::string>& heard) {
+  if (!heard.empty() || cache.seen.size() != cache.files || cache.unheard != 0) return false;
+  for (const auto& [folder, identity] : cache.folders) {
+    auto dir = open_folder(root, folder);
+    ScanCache::Folder now{};
+    if (!dir || !*dir || !heard_in(root, folder, (*dir)->get(), now) || now != identity) return false;
+  }
+  return true;
+}
+
+// The difference from listing `since` when the watcher heard nothing since it (heard_unchanged):
+// one run of the whole of it, read from nothing.
+std::optional<std::string> unchanged_text(const Root& root, std::uint64_t since,
+                                          const std::optional<std::unordered_set<std::string>>& heard) {
   ScanCache* cache = root.cache;
-  const auto heard = begin(cache);
+  if (!cache || !heard || since == 0 || since != cache->listed || !heard_unchanged(root, *cache, *heard))
+    return std::nullopt;
+  cache->trusted_watcher = true;
+  cache->listed = ++last_listing;
+  std::string text = "{\"listing\":" + std::to_string(cache->listed) + ",\"entries\":[";
+  if (cache->files > 0) text += "[0," + std::to_string(cache->files) + "]";
+  return text + "]}";
+}
+
+// With `heard`, what begin() answered for this listing.
+Result<std::string> difference_text(const Root& root, std::uint64_t since,
+                                    const std::optional<std::unordered_set<std::string>>& heard) {
+  ScanCache* cache = root.cache;
   const bool differs = cache && since != 0 && since == cache->listed;
   if (cache) cache->trusted_watcher = differs && heard;
   auto collected = collect(root, differs ? cache : nullptr, differs && heard ? &*heard : nullptr);
@@ -449,7 +486,10 @@ Result<std::string> listing(const Root& root, std::string_view head, std::size_t
 }
 
 Result<std::string> listing_since(const Root& root, std::uint64_t since) {
-  auto text = difference_text(root, since);
+  const auto heard = begin(root.cache);
+  // Reads nothing and leaves nothing to give back.
+  if (auto unchanged = unchanged_text(root, since, heard)) return std::move(*unchanged);
+  auto text = difference_text(root, since, heard);
   ::malloc_trim(0);
   return text;
 }

@@ -50,6 +50,8 @@ struct ScanCache {
   std::unordered_map<std::string, Seen> seen;
   std::unordered_map<std::string, Folder> folders;
   std::uint64_t listed = 0;  // the id of the listing `seen` describes; 0 for none
+  std::size_t files = 0;     // how many files that listing held
+  std::size_t unheard = 0;   // how many of `seen` the watcher cannot vouch for
   std::atomic<bool> stale = false;
   // What the watcher reported since the last listing began; told by the watcher's thread.
   Heard heard;

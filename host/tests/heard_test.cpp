@@ -109,6 +109,7 @@ struct Heard : ::testing::Test {
   std::uint64_t listing = 0;
 
   fs::path root() const { return place.root / "journal"; }
+  virtual void before_opening() {}
 
   void SetUp() override {
     for (int i = 0; i < 12; ++i) {
@@ -117,8 +118,7 @@ struct Heard : ::testing::Test {
       put(day, "день " + std::to_string(i));
     }
     fs::create_directories(place.root / "data");
-    // A name of its own outside the journal, made before the opening's listing reads it.
-    fs::create_hard_link(root() / "Дни/8.md", place.root / "outside.md");
+    before_opening();
     settle();
     chooser.answers.push_back(root());
     auto opened = parsed(host::select_folder(app, "open"));
@@ -227,11 +227,28 @@ TEST_F(Heard, AnOutsideChangeIsListedAsAFreshScanReadsIt) {
     if (c.trusted) EXPECT_EQ(trusted, *c.trusted) << c.name;
     EXPECT_EQ(files, fresh_scan()) << c.name;
   }
+  // Once every file has settled, a refresh that heard nothing answers the whole earlier listing
+  // without reading a folder, and the refresh after it still starts from the right listing.
+  settle();
+  refresh();
+  auto answer = parsed(host::load(app, token, listing));
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_EQ((*answer)["entries"], json::array({json::array({0, files.size()})}));
+  files = resolve(files, *answer);
+  listing = (*answer)["listing"];
+  change_heard([&] { rewrite_keeping_times(root() / "Дни/0.md", "ДЕНЬ 0"); });
+  EXPECT_TRUE(refresh());
+  EXPECT_EQ(files, fresh_scan());
 }
+
+struct HeardWithALink : Heard {
+  // A name of its own outside the journal, made before the opening's listing reads it.
+  void before_opening() override { fs::create_hard_link(root() / "Дни/8.md", place.root / "outside.md"); }
+};
 
 // What the watcher cannot hear: a change under a second name of the file, and anything on a
 // file system that is not local. Neither is taken on the watcher's word.
-TEST_F(Heard, WhatTheWatcherCannotHearIsLookedAt) {
+TEST_F(HeardWithALink, WhatTheWatcherCannotHearIsLookedAt) {
   refresh();
   elsewhere([&] { rewrite_keeping_times(place.root / "outside.md", "ДЕНЬ 8"); });
   refresh();
