@@ -8,9 +8,10 @@ namespace vault {
 
 namespace {
 
-// The watcher's thread handles what the kernel queued within microseconds; past this a
-// listing looks at every file rather than wait.
-constexpr int catch_up_tries = 20;
+// The watcher's thread handles what the kernel queued within microseconds, unless the machine
+// keeps it from running; past this a listing looks at every file rather than wait, which costs
+// a 200,000-entry journal some 230 ms.
+constexpr int catch_up_tries = 100;
 constexpr auto catch_up_pause = std::chrono::milliseconds(1);
 
 }  // namespace

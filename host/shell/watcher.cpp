@@ -123,7 +123,6 @@ class InotifyWatcher final : public Watcher {
     thread_ = std::thread([this] { run(); });
   }
 
-  // Whether path lies inside one of the folders watched without what is below them.
   bool caught_up() const override {
     if (deaf_) return false;
     int queued = 0;
@@ -131,6 +130,8 @@ class InotifyWatcher final : public Watcher {
     // Read after the queue: events read from it before are handled once the count is even.
     return reading_ % 2 == 0;
   }
+
+  // Whether path lies inside one of the folders watched without what is below them.
 
   bool below_shallow(const fs::path& path) const {
     for (const auto& top : shallow_) {
