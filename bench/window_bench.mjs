@@ -1,11 +1,12 @@
 // What the user waits for in the real window, from the event to the painted frame, in
-// generated journals of several sizes: start-up, opening, the refresh on window focus, the
-// pages, the editor, saving, an outside edit, search keystrokes, and the memory of the
-// program's processes. Each size gets a fresh home and Xvfb; each run a freshly started
+// generated journals of several sizes: start-up, opening, the refresh on window focus (a focus
+// event sent to the page, and a real X focus change to another window and back), the pages,
+// the editor, saving, an outside edit, search keystrokes, the longest time between two frames
+// meanwhile, and the memory of the program's processes. Each size gets a fresh home and Xvfb; each run a freshly started
 // program. Floors are measured in the same run: a bare WebKitGTK window on a static page for
 // the start-up, and reading and hashing every entry file plus parsing the host's listing in
 // the same web view for the opening.
-// Usage: node bench/window_bench.mjs [ENTRIES...]   (default 1000 10000 50000; runs
+// Usage: node bench/window_bench.mjs [ENTRIES...]   (default 1000 10000 50000, 200000 too; runs
 // $LUMETH_BINARY, default build/lumeth-day, $LUMETH_WINDOW_RUNS times per size, default 3,
 // and fills each journal with $LUMETH_GENERATE, default build/bench/lumeth_generate)
 import { execFileSync } from "node:child_process";

@@ -91,16 +91,23 @@ Answer open_folder(Host& host, const fs::path& chosen) {
   const std::vector<std::string> shallow = {std::string(vault::history_folder), std::string(vault::attachments_folder)};
   Result<std::unique_ptr<Watching>> watcher = fail("");
   std::string session;
-  // The sweep and the watcher's start each read every folder of entries, as the listing does,
-  // and touch none of the files it reads, so the three run side by side.
+  // The sweep reads every folder of entries, as the listing does, and touches none of the files
+  // it reads, so the two run side by side. The watcher is in place before the listing looks at
+  // any file: what it reports from then on is all that the next listing need look at again.
   {
     std::jthread sweeping([&folder] { vault::sweep(folder); });
-    std::jthread watching([&] {
-      watcher = host.watch(root, shallow, [emit, root, token, cache = journal.cache](const WatchEvent& event) {
-        if (event.error) cache->forget();
-        if (auto paths = journal_change(root, event)) emit("journal-change", json::array({token, *paths}));
-      });
+    watcher = host.watch(root, shallow, [emit, root, token, cache = journal.cache](const WatchEvent& event) {
+      if (event.error) cache->forget();
+      auto paths = journal_change(root, event);
+      if (!paths) return;
+      if (paths->empty()) {
+        cache->heard.lost();
+      } else {
+        cache->heard.changed(*paths);
+      }
+      emit("journal-change", json::array({token, *paths}));
     });
+    if (watcher) journal.cache->heard.watching([live = watcher->get()] { return live->caught_up(); });
     auto files = vault::listing(folder, files_head, answer_room + 2 * root.native().size());
     if (!files) return fail(files.error());
     session = std::move(*files);

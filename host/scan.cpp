@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 
 #include "json_text.hpp"
 #include "refused.hpp"
@@ -18,7 +21,8 @@ namespace {
 
 // A journal this small reads faster than threads start.
 constexpr std::size_t files_per_thread = 256;
-constexpr unsigned max_threads = 16;
+// More threads than this made a 200,000-entry listing barely quicker and cost more processor time.
+constexpr unsigned max_threads = 8;
 // How long before the reading a change must lie for the file to be kept in the cache.
 constexpr std::time_t settled_seconds = 1;
 
@@ -31,10 +35,28 @@ struct Job {
 
 struct Listing {
   std::vector<os::Fd> folders;
+  // Per folder: its identity, and whether the watcher hears what changes in it (a local file
+  // system, the folder the last listing saw).
+  std::vector<std::pair<std::string, ScanCache::Folder>> identities;
+  std::vector<bool> heard;
   std::vector<Job> jobs;
   // A listing that failed part way: its error stands after the jobs listed before it.
   std::optional<std::string> error;
 };
+
+// Whether the watcher hears what changes in the open folder `folder`: on a local file system,
+// the folder the last listing saw (a folder mounted over is not the one watched). Sets its
+// identity.
+bool heard_in(const Root& root, std::string_view folder, int fd, ScanCache::Folder& identity) {
+  struct stat self;
+  struct statfs system;
+  if (::fstat(fd, &self) != 0 || ::fstatfs(fd, &system) != 0) return false;
+  identity = {self.st_dev, self.st_ino};
+  if (!root.cache || !root.cache->local(system.f_type)) return false;
+  // A folder the last listing did not see is new since the watcher began, which it heard.
+  const auto before = root.cache->folders.find(std::string(folder));
+  return before == root.cache->folders.end() || before->second == identity;
+}
 
 // Appends the entries of one folder, in directory order.
 //
@@ -50,6 +72,9 @@ Result<void> list_folder(const Root& root, std::string_view folder, Listing& lis
   const int fd = (*dir)->get();
   const int index = static_cast<int>(listing.folders.size());
   listing.folders.push_back(std::move(**dir));
+  ScanCache::Folder identity{};
+  listing.heard.push_back(heard_in(root, folder, fd, identity));
+  listing.identities.emplace_back(folder, identity);
   auto names = os::Listing::of(fd);
   if (!names) return fail(std::move(names.error()));
   for (;;) {
@@ -94,6 +119,8 @@ Listing list_folders(const Root& root) {
   for (auto& part : parts) {
     const int base = static_cast<int>(listing.folders.size());
     for (auto& folder : part.folders) listing.folders.push_back(std::move(folder));
+    for (auto& identity : part.identities) listing.identities.push_back(std::move(identity));
+    listing.heard.insert(listing.heard.end(), part.heard.begin(), part.heard.end());
     for (auto& job : part.jobs) {
       job.folder += base;
       listing.jobs.push_back(std::move(job));
@@ -118,22 +145,34 @@ bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_s
 // describes.
 struct Outcome {
   std::optional<File> file;  // nothing for a file gone or no longer regular by the time it was read
-  std::optional<struct stat> keep = std::nullopt;  // metadata to remember the file by, when it has settled
+  std::optional<ScanCache::Seen> keep = std::nullopt;  // what to remember the file by, when it has settled
   const ScanCache::Seen* hit = nullptr;
   std::string record = {};  // the file's record as JSON text, once the listing is assembled
 };
 
-Outcome read_one(const Listing& listing, const Job& job, const ScanCache::Seen* seen, std::time_t started) {
+// A file linked under another name too may change under that name, which its folder's watch
+// never hears of.
+ScanCache::Seen remembered(const struct stat& info, bool heard) {
+  return {info.st_ino, info.st_size, info.st_mtim, info.st_ctim, heard && info.st_nlink == 1, 0};
+}
+
+// With `heard`, what the watcher reported since the listing the cache describes began, when it
+// heard everything since.
+Outcome read_one(const Listing& listing, const Job& job, const ScanCache::Seen* seen,
+                 const std::unordered_set<std::string>* heard, std::time_t started) {
   // Never kept in the cache: a skip record is looked at afresh by every listing and is never
   // part of a run.
   if (job.refusal) return {skipped(job.rel, *job.refusal)};
-  const int dir = listing.folders[static_cast<std::size_t>(job.folder)].get();
+  const auto folder = static_cast<std::size_t>(job.folder);
+  const int dir = listing.folders[folder].get();
+  const bool local = listing.heard[folder];
   if (seen) {
+    if (heard && local && seen->heard && !heard->contains(job.rel)) return {File{}, *seen, seen, {}};
     struct stat now;
     if (fstatat(dir, job.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(now.st_mode) &&
         now.st_ino == seen->inode && now.st_size == seen->size && same_time(now.st_mtim, seen->modified) &&
         same_time(now.st_ctim, seen->changed)) {
-      return {File{}, now, seen, {}};
+      return {File{}, remembered(now, local), seen, {}};
     }
   }
   struct stat info;
@@ -144,14 +183,20 @@ Outcome read_one(const Listing& listing, const Job& job, const ScanCache::Seen* 
   }
   Outcome outcome{std::move(*file)};
   if (info.st_ctim.tv_sec < started - settled_seconds && info.st_mtim.tv_sec < started - settled_seconds) {
-    outcome.keep = info;
+    outcome.keep = remembered(info, local);
   }
   return outcome;
 }
 
-// Lists the journal and reads every file, except those `unchanged` holds as they were. A folder
-// that cannot be listed fails the whole listing; a file never does.
-Result<std::vector<Outcome>> collect(const Root& root, const ScanCache* unchanged) {
+struct Collected {
+  std::vector<Outcome> outcomes;
+  std::vector<std::pair<std::string, ScanCache::Folder>> folders;
+};
+
+// Lists the journal and reads every file, except those `unchanged` holds as they were (with
+// `heard`, see read_one). A folder that cannot be listed fails the whole listing; a file never does.
+Result<Collected> collect(const Root& root, const ScanCache* unchanged,
+                          const std::unordered_set<std::string>* heard = nullptr) {
   Listing listing = list_folders(root);
   const std::time_t started = std::time(nullptr);
   std::vector<Outcome> outcomes(listing.jobs.size());
@@ -163,54 +208,83 @@ Result<std::vector<Outcome>> collect(const Root& root, const ScanCache* unchange
       if (unchanged) {
         if (auto found = unchanged->seen.find(job.rel); found != unchanged->seen.end()) seen = &found->second;
       }
-      Outcome& outcome = outcomes[i] = read_one(listing, job, seen, started);
+      Outcome& outcome = outcomes[i] = read_one(listing, job, seen, heard, started);
       if (outcome.hit) outcome.file->path = std::move(job.rel);
     }
   };
   std::vector<std::jthread> helpers;
-  for (unsigned t = 1; t < threads_for(listing.jobs.size()); ++t) helpers.emplace_back(work);
+  for (unsigned t = 1; t < threads_for(listing.jobs.size()); ++t) {
+    helpers.emplace_back([&work] {
+      // Every open and close takes the lock of the descriptor table it lands in; threads
+      // sharing one spent most of a large listing waiting for it. A copy of its own costs
+      // each thread one copy of the table, and its descriptors go when it ends.
+      ::unshare(CLONE_FILES);
+      work();
+    });
+  }
   work();
   helpers.clear();
   if (listing.error) return fail(std::move(*listing.error));
   // Before the places in the listing are counted: a file left out has none.
   std::erase_if(outcomes, [](const Outcome& outcome) { return !outcome.file; });
-  return outcomes;
+  return Collected{std::move(outcomes), std::move(listing.identities)};
 }
 
 // Ids are unique within the process, so an id from another opening never matches.
 std::atomic<std::uint64_t> last_listing = 0;
 
-// Makes these outcomes the listing `id` that the cache describes; their paths move into it.
-void remember(ScanCache& cache, std::vector<Outcome>& outcomes, std::uint64_t id) {
-  std::unordered_map<std::string, ScanCache::Seen> seen;
-  seen.reserve(outcomes.size());
+// Whether every file is as the cache holds it, in its place, so that the cache can stay as it is.
+bool as_kept(const ScanCache& cache, const std::vector<Outcome>& outcomes) {
+  if (outcomes.size() != cache.seen.size()) return false;
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
-    Outcome& outcome = outcomes[i];
+    const Outcome& outcome = outcomes[i];
+    if (!outcome.hit || outcome.hit->index != i || !outcome.keep || outcome.keep->heard != outcome.hit->heard)
+      return false;
+  }
+  return true;
+}
+
+// Makes these outcomes the listing `id` that the cache describes; their paths move into it.
+void remember(ScanCache& cache, Collected& collected, std::uint64_t id) {
+  cache.folders = {collected.folders.begin(), collected.folders.end()};
+  cache.listed = id;
+  cache.files = collected.outcomes.size();
+  // Rebuilding the map of a 200,000-entry journal took longer than the rest of the listing.
+  if (as_kept(cache, collected.outcomes)) return;
+  std::unordered_map<std::string, ScanCache::Seen> seen;
+  seen.reserve(collected.outcomes.size());
+  cache.unheard = 0;
+  for (std::size_t i = 0; i < collected.outcomes.size(); ++i) {
+    Outcome& outcome = collected.outcomes[i];
     if (!outcome.keep) continue;
-    const struct stat& info = *outcome.keep;
-    seen.emplace(std::move(outcome.file->path),
-                 ScanCache::Seen{info.st_ino, info.st_size, info.st_mtim, info.st_ctim, i});
+    outcome.keep->index = i;
+    if (!outcome.keep->heard) ++cache.unheard;
+    seen.emplace(std::move(outcome.file->path), *outcome.keep);
   }
   cache.seen = std::move(seen);
-  cache.listed = id;
 }
 
 // Runs `assemble` while the cache takes these outcomes as listing `id` (with no cache, alone). The
 // two touch different parts of each outcome: the cache its path and metadata, the text its
 // record and its file's text.
-std::string remembered_beside(ScanCache* cache, std::vector<Outcome>& outcomes, std::uint64_t id,
+std::string remembered_beside(ScanCache* cache, Collected& collected, std::uint64_t id,
                               const std::function<std::string()>& assemble) {
   std::jthread remembering;
-  if (cache) remembering = std::jthread([&] { remember(*cache, outcomes, id); });
+  if (cache) remembering = std::jthread([&] { remember(*cache, collected, id); });
   return assemble();
 }
 
-// A listing starts from nothing once the watcher has lost events.
-void drop_if_stale(ScanCache* cache) {
-  if (cache && cache->stale.exchange(false)) {
+// What the watcher heard since the last listing began, when it heard everything; a listing
+// takes it before it looks at any file. A listing starts from nothing once the watcher has
+// lost events.
+std::optional<std::unordered_set<std::string>> begin(ScanCache* cache) {
+  if (!cache) return std::nullopt;
+  auto heard = cache->heard.take();
+  if (cache->stale.exchange(false)) {
     cache->seen.clear();
     cache->listed = 0;
   }
+  return heard;
 }
 
 // One part of a listing's text: a run "[first,count]" of the earlier listing, or, with `run`
@@ -305,22 +379,55 @@ std::string assemble(std::string_view head, std::string_view open, std::vector<P
 }
 
 Result<std::string> listing_text(const Root& root, std::string_view head, std::size_t room) {
-  drop_if_stale(root.cache);
-  auto outcomes = collect(root, nullptr);
-  if (!outcomes) return fail(std::move(outcomes.error()));
-  std::vector<Part> parts(outcomes->size());
+  begin(root.cache);
+  if (root.cache) root.cache->trusted_watcher = false;
+  auto collected = collect(root, nullptr);
+  if (!collected) return fail(std::move(collected.error()));
+  auto& outcomes = collected->outcomes;
+  std::vector<Part> parts(outcomes.size());
   for (std::size_t i = 0; i < parts.size(); ++i) parts[i].outcome = i;
-  const auto split = write_records(parts, *outcomes);
-  return remembered_beside(root.cache, *outcomes, ++last_listing,
-                           [&] { return assemble(head, "[", parts, *outcomes, "]", room, split); });
+  const auto split = write_records(parts, outcomes);
+  return remembered_beside(root.cache, *collected, ++last_listing,
+                           [&] { return assemble(head, "[", parts, outcomes, "]", room, split); });
 }
 
-Result<std::string> difference_text(const Root& root, std::uint64_t since) {
+// Whether the listing the cache describes is the journal as it is, file for file and in its
+// order, by the watcher's word alone: it heard nothing since, every file of that listing was kept
+// and can be vouched for, and every folder is as heard. The folders need not be read again: a
+// folder's order changes only with the names in it.
+bool heard_unchanged(const Root& root, const ScanCache& cache, const std::unordered_set<std::string>& heard) {
+  if (!heard.empty() || cache.seen.size() != cache.files || cache.unheard != 0) return false;
+  for (const auto& [folder, identity] : cache.folders) {
+    auto dir = open_folder(root, folder);
+    ScanCache::Folder now{};
+    if (!dir || !*dir || !heard_in(root, folder, (*dir)->get(), now) || now != identity) return false;
+  }
+  return true;
+}
+
+// The difference from listing `since` when the watcher heard nothing since it (heard_unchanged):
+// one run of the whole of it, read from nothing.
+std::optional<std::string> unchanged_text(const Root& root, std::uint64_t since,
+                                          const std::optional<std::unordered_set<std::string>>& heard) {
   ScanCache* cache = root.cache;
-  drop_if_stale(cache);
+  if (!cache || !heard || since == 0 || since != cache->listed || !heard_unchanged(root, *cache, *heard))
+    return std::nullopt;
+  cache->trusted_watcher = true;
+  cache->listed = ++last_listing;
+  std::string text = "{\"listing\":" + std::to_string(cache->listed) + ",\"entries\":[";
+  if (cache->files > 0) text += "[0," + std::to_string(cache->files) + "]";
+  return text + "]}";
+}
+
+// With `heard`, what begin() answered for this listing.
+Result<std::string> difference_text(const Root& root, std::uint64_t since,
+                                    const std::optional<std::unordered_set<std::string>>& heard) {
+  ScanCache* cache = root.cache;
   const bool differs = cache && since != 0 && since == cache->listed;
-  auto outcomes = collect(root, differs ? cache : nullptr);
-  if (!outcomes) return fail(std::move(outcomes.error()));
+  if (cache) cache->trusted_watcher = differs && heard;
+  auto collected = collect(root, differs ? cache : nullptr, differs && heard ? &*heard : nullptr);
+  if (!collected) return fail(std::move(collected.error()));
+  auto* outcomes = &collected->outcomes;
   std::vector<Part> parts;
   // A run of files unchanged since, consecutive in the earlier listing too.
   std::size_t run_first = 0;
@@ -354,7 +461,7 @@ Result<std::string> difference_text(const Root& root, std::uint64_t since) {
   const std::uint64_t id = ++last_listing;
   const auto split = write_records(parts, *outcomes);
   // After the runs: they point into what the cache held.
-  return remembered_beside(cache, *outcomes, id, [&] {
+  return remembered_beside(cache, *collected, id, [&] {
     return assemble({}, "{\"listing\":" + std::to_string(id) + ",\"entries\":[", parts, *outcomes, "]}", 0, split);
   });
 }
@@ -362,11 +469,11 @@ Result<std::string> difference_text(const Root& root, std::uint64_t since) {
 }  // namespace
 
 Result<std::vector<File>> scan(const Root& root) {
-  auto outcomes = collect(root, nullptr);
-  if (!outcomes) return fail(std::move(outcomes.error()));
+  auto collected = collect(root, nullptr);
+  if (!collected) return fail(std::move(collected.error()));
   std::vector<File> files;
-  files.reserve(outcomes->size());
-  for (auto& outcome : *outcomes) files.push_back(std::move(*outcome.file));
+  files.reserve(collected->outcomes.size());
+  for (auto& outcome : collected->outcomes) files.push_back(std::move(*outcome.file));
   return files;
 }
 
@@ -379,7 +486,10 @@ Result<std::string> listing(const Root& root, std::string_view head, std::size_t
 }
 
 Result<std::string> listing_since(const Root& root, std::uint64_t since) {
-  auto text = difference_text(root, since);
+  const auto heard = begin(root.cache);
+  // Reads nothing and leaves nothing to give back.
+  if (auto unchanged = unchanged_text(root, since, heard)) return std::move(*unchanged);
+  auto text = difference_text(root, since, heard);
   ::malloc_trim(0);
   return text;
 }

@@ -10,8 +10,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "heard.hpp"
+#include "local_fs.hpp"
 #include "vault.hpp"
 
 namespace vault {
@@ -20,7 +23,8 @@ namespace vault {
 // times are all as they were then is neither read nor hashed again by a listing that answers
 // as a difference from that one. A file changed within the second before it was read is not
 // kept, since a rewrite of the same size within the same tick of the file system's clock would
-// leave its times unchanged.
+// leave its times unchanged. While the watcher hears every change (heard.hpp), a listing does not
+// even look at the files it kept and the watcher reported nothing of.
 struct ScanCache {
   // What one file was when it was listed.
   struct Seen {
@@ -28,16 +32,33 @@ struct ScanCache {
     off_t size;
     timespec modified;
     timespec changed;
+    bool heard;         // one name alone, on a local file system: the watcher hears every change of it
     std::size_t index;  // its place in that listing
   };
 
   // Drops everything at the next listing; safe from any thread (the watcher lost events).
-  void forget() { stale = true; }
+  void forget() {
+    stale = true;
+    heard.lost();
+  }
+
+  // Which folder each folder of entries was (device, inode): one mounted over is not the
+  // folder the watcher watches.
+  using Folder = std::pair<dev_t, ino_t>;
 
   // Read and replaced by the listing alone, under the journal's lock.
   std::unordered_map<std::string, Seen> seen;
+  std::unordered_map<std::string, Folder> folders;
   std::uint64_t listed = 0;  // the id of the listing `seen` describes; 0 for none
+  std::size_t files = 0;     // how many files that listing held
+  std::size_t unheard = 0;   // how many of `seen` the watcher cannot vouch for
   std::atomic<bool> stale = false;
+  // What the watcher reported since the last listing began; told by the watcher's thread.
+  Heard heard;
+  // Whether the folder's file system is local, by statfs's f_type.
+  bool (*local)(long type) = local_file_system;
+  // Whether the last listing took the watcher's word for the files it reported nothing of.
+  bool trusted_watcher = false;
 };
 
 // Every entry, read afresh, with the skip records in their places.

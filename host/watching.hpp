@@ -19,6 +19,9 @@ struct WatchEvent {
 // A running watch; destroying it stops the notifications.
 class Watching {
  public:
+  // Whether every notification the kernel queued before the call has reached the handler, and
+  // every folder of the tree has been watched all along; any thread.
+  virtual bool caught_up() const = 0;
   virtual ~Watching() = default;
 };
 

@@ -37,10 +37,12 @@ handler.postMessage = function (message) {
 
 // Waits for the condition, then for the DOM to stay still for quietMs; the end is the frame
 // drawn after the later of the two. The start is the first click or key-down event, or is
-// set by whoever triggers the action.
+// set by whoever triggers the action. Every animation frame is a tick: the longest time between
+// two ticks from the start to the painted end is the longest the window drew nothing.
 bench.arm = (kind, test, quietMs, timeout) => {
   bench.run?.stop();
-  const run = (bench.run = { start: null, painted: null, mutations: 0, done: false, late: false, waiting: [] });
+  const run = (bench.run = { start: null, painted: null, mutations: 0, gap: 0, done: false, late: false, waiting: [] });
+  let ticked = null;
   const stamp = () => (run.start ??= clock());
   if (kind !== "manual") addEventListener(kind, stamp, { capture: true });
   let changed = false;
@@ -65,6 +67,9 @@ bench.arm = (kind, test, quietMs, timeout) => {
   };
   const frame = () => {
     if (run.done) return;
+    const now = clock();
+    if (run.start !== null && run.painted === null) run.gap = Math.max(run.gap, now - Math.max(ticked ?? now, run.start));
+    ticked = now;
     const fresh = changed;
     changed = false;
     if (test()) {
@@ -90,7 +95,8 @@ const quietMs = 150;
 const settled = `
 const done = arguments[arguments.length - 1];
 const run = window.__bench.run;
-const answer = () => done({ start: run.start, painted: run.painted, mutations: run.mutations, late: run.late });
+const answer = () =>
+  done({ start: run.start, painted: run.painted, mutations: run.mutations, gap: run.gap, late: run.late });
 if (run.done) answer();
 else run.waiting.push(answer);`;
 

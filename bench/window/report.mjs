@@ -28,11 +28,13 @@ const took = (measured) => measured.painted - measured.start;
 // Label, the value of a run, the floor of a run (or none), and a note.
 function timings(runs, { files, chars, debounceMs, staticFloor }) {
   const mutations = runs.map((r) => r.focus.mutations).join(", ");
+  const loads = runs.map((r) => `${r.realFocus.loads}/${r.realFocus.events}`).join(", ");
   return [
     ["start-up: spawn → welcome painted", (r) => r.startup.start, staticFloor && ((r) => r.staticPage.start)],
     ["  of which navigation start → first paint", (r) => r.startup.paint, staticFloor && ((r) => r.staticPage.paint)],
     ["open: click → workspace painted", (r) => took(r.open), (r) => r.floor.read.ms + r.floor.parse.ms],
     ["  of which the host's choose, sent → answered", (r) => r.open.host],
+    ["  longest time between two frames meanwhile", (r) => r.open.gap, null, "goal < 50"],
     [
       "  host's main thread: longest answer meanwhile",
       (r) => r.open.mainThread.longest,
@@ -43,6 +45,14 @@ function timings(runs, { files, chars, debounceMs, staticFloor }) {
     [`  floor: JSON.parse of ${(chars / 1e6).toFixed(1)} M chars (page)`, (r) => r.floor.parse.ms],
     ["focus refresh, unchanged → painted", (r) => took(r.focus), null, `DOM mutations: ${mutations} (goal 0)`],
     ["  of which the host's load, sent → answered", (r) => r.focus.host],
+    [
+      "refresh on an X focus-in, unchanged → painted",
+      (r) => took(r.realFocus),
+      null,
+      `loads/focus events per focus-in: ${loads} (goal 1 load)`,
+    ],
+    ["  of which the host's load, sent → answered", (r) => r.realFocus.host],
+    ["  longest time between two frames meanwhile", (r) => r.realFocus.gap],
     ["Notes: click in the sidebar → painted", (r) => took(r.notes)],
     ["Archive: click in the sidebar → painted", (r) => took(r.archive)],
     ["editor: click on a note → dialog painted", (r) => took(r.editor)],
@@ -92,6 +102,11 @@ export function printSize(entries, runs, { debounceMs, staticFloor }) {
       ),
     );
   }
+  const webGrowth = median(runs.map((r) => r.memory.settled.web - r.memory.welcome.web));
+  out.push(
+    `  WebKitWebProcess settled growth against the journal's ${(bytes / 1e6).toFixed(1)} MB of texts: ` +
+      `${((webGrowth * 1048576) / bytes).toFixed(2)}× (goal ≤ 1.5×)`,
+  );
   out.push(
     `  opened: ${settleMs / 1000} s after the workspace painted; settled: ${settledMs / 1000} s after, once WebKit has let go` +
       " of the host's JavaScript context that carried the replies across (it does after 10 s without use)",

@@ -2,6 +2,7 @@
 // and memory, each timed from the event to the frame that shows its outcome.
 import { queueChoices } from "../../e2e/lib/app.mjs";
 import { readAndHash, staticPage } from "./floors.mjs";
+import { otherWindow } from "./focus.mjs";
 import { mainThreadWatch } from "./mainThread.mjs";
 import { retitle } from "./note.mjs";
 import { callsSince, firstPaint, measure, parseFloor, prepare, startAt } from "./page.mjs";
@@ -71,11 +72,58 @@ async function focusRefresh(session, timeout) {
     condition: loaded,
     trigger: () =>
       session.execute(
-        "window.__bench.run.start = window.__bench.clock(); window.dispatchEvent(new FocusEvent('focus'))",
+        `window.__bench.run.start = window.__bench.clock();
+        window.dispatchEvent(new FocusEvent("blur"));
+        window.dispatchEvent(new FocusEvent("focus"));`,
       ),
     timeout,
   });
   return { ...focus, host: await hostPart(session, focus, "load") };
+}
+
+// Long enough for a second load that one focus-in set off to have been sent.
+const afterFocusMs = 1500;
+
+/**
+ * The refresh on a real focus-in of the X window, timed from just before the focus moves back
+ * to the painted frame; with the loads it set off and the focus events the page got.
+ */
+async function realFocusRefresh(app, session, timeout) {
+  const other = await otherWindow(app);
+  try {
+    other.away();
+    await sleep(settleMs);
+    const loaded = `window.__bench.run.start !== null &&
+      window.__bench.calls.some((c) => c.cmd === "load" && c.replied !== null && c.sent >= window.__bench.run.start)`;
+    const focus = await measure(session, "the refresh on an X focus-in", {
+      kind: "manual",
+      condition: loaded,
+      trigger: async () => {
+        const at = Date.now();
+        await session.execute(
+          `const bench = window.__bench;
+          bench.focusEvents = 0;
+          addEventListener("focus", (event) => {
+            if (event.target !== window) return;
+            bench.focusEvents += 1;
+            bench.run.start ??= arguments[0];
+          }, { capture: true });`,
+          at,
+        );
+        other.back();
+      },
+      timeout,
+    });
+    await sleep(afterFocusMs);
+    const seen = await session.execute(
+      `return { loads: window.__bench.calls.filter((c) => c.cmd === "load" && c.sent >= arguments[0]).length,
+        events: window.__bench.focusEvents }`,
+      focus.start,
+    );
+    return { ...focus, host: await hostPart(session, focus, "load"), ...seen };
+  } finally {
+    other.close();
+  }
 }
 
 async function search(session) {
@@ -128,6 +176,8 @@ export async function measureRun(app, { driver, root, entries, note, floorPage, 
   const settled = await memory(driver.port);
   await sleep(settleMs);
   const focus = await focusRefresh(session, openTimeout);
+  await sleep(settleMs);
+  const realFocus = await realFocusRefresh(app, session, openTimeout);
 
   // After the focus refresh: a listing of its own, this floor is the base the page's next
   // difference would have started from.
@@ -174,6 +224,7 @@ export async function measureRun(app, { driver, root, entries, note, floorPage, 
     open,
     floor,
     focus,
+    realFocus,
     notes,
     archive,
     editor,

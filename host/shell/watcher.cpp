@@ -5,10 +5,12 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -75,7 +77,9 @@ class InotifyWatcher final : public Watcher {
       pending.pop_back();
       const int wd = inotify_add_watch(inotify_.get(), current.c_str(), watch_mask);
       if (wd < 0) {
-        if (current == folder) return errno;
+        const int code = errno;
+        if (!vanished(code)) deaf_ = true;
+        if (current == folder) return code;
         continue;
       }
       if (!seen.insert(wd).second) continue;
@@ -94,6 +98,10 @@ class InotifyWatcher final : public Watcher {
                         std::vector<fs::path>& pending) {
     auto dir = os::open_at(AT_FDCWD, current.c_str(), O_RDONLY | O_DIRECTORY);
     if (!dir) return;
+    // A folder's link count is two plus its folders on the file systems that keep it (ext4,
+    // XFS, tmpfs; btrfs says 1): a folder of 100,000 entries and no folders need not be read.
+    struct stat self;
+    if (!found && ::fstat(dir->get(), &self) == 0 && self.st_nlink == 2) return;
     auto names = os::Listing::of(dir->get());
     if (!names) return;
     for (;;) {
@@ -115,7 +123,16 @@ class InotifyWatcher final : public Watcher {
     thread_ = std::thread([this] { run(); });
   }
 
+  bool caught_up() const override {
+    if (deaf_) return false;
+    int queued = 0;
+    if (ioctl(inotify_.get(), FIONREAD, &queued) != 0 || queued != 0) return false;
+    // Read after the queue: events read from it before are handled once the count is even.
+    return reading_ % 2 == 0;
+  }
+
   // Whether path lies inside one of the folders watched without what is below them.
+
   bool below_shallow(const fs::path& path) const {
     for (const auto& top : shallow_) {
       if (path != top && under(path, top)) return true;
@@ -134,13 +151,17 @@ class InotifyWatcher final : public Watcher {
     alignas(inotify_event) char buffer[64 * 1024];
     pollfd fds[2] = {{inotify_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
     for (;;) {
-      if (os::retry([&] { return poll(fds, 2, -1); }) < 0) return report_error();
+      if (os::retry([&] { return poll(fds, 2, -1); }) < 0) return stop_on_error();
       if (fds[1].revents != 0) return;
-      if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return report_error();
+      if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return stop_on_error();
+      ++reading_;  // odd from before the read until what it read has been handled
       const ssize_t length = read(inotify_.get(), buffer, sizeof buffer);
       if (length < 0) {
-        if (errno == EAGAIN || errno == EINTR) continue;
-        return report_error();
+        if (errno == EAGAIN || errno == EINTR) {
+          ++reading_;
+          continue;
+        }
+        return stop_on_error();
       }
       for (ssize_t at = 0; at < length;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
@@ -150,7 +171,13 @@ class InotifyWatcher final : public Watcher {
       // The kernel queues both halves of a rename together; a half left alone at the end
       // of a read is a move out of the tree.
       finish_move();
+      ++reading_;
     }
+  }
+
+  void stop_on_error() {
+    deaf_ = true;
+    report_error();
   }
 
   void report_error() {
@@ -234,6 +261,8 @@ class InotifyWatcher final : public Watcher {
   const Handler handler_;
   const os::Fd inotify_;
   const os::Fd wake_;
+  std::atomic<bool> deaf_ = false;  // a folder went unwatched, or the thread stopped on an error
+  std::atomic<std::uint64_t> reading_ = 0;
   std::unordered_map<int, fs::path> folders_;  // watch descriptor -> folder; watcher thread only
   std::optional<Move> pending_move_;
   std::thread thread_;

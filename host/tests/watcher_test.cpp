@@ -10,6 +10,7 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <thread>
 
 #include "in_child.hpp"
 #include "temp_folder.hpp"
@@ -202,6 +203,39 @@ TEST_F(WatcherTest, LeavesOutWhatLiesBelowShallowFolders) {
   EXPECT_FALSE(recorder.saw_path(journal.root / "История/NEW/1-y.md")) << "nor what appears there later";
 }
 
+// The watcher vouches that it heard everything only once every event queued has reached the
+// handler: not while the handler is still busy with one, nor with events still queued behind it.
+TEST_F(WatcherTest, CaughtUpOnlyOnceEveryQueuedEventReachedTheHandler) {
+  std::mutex mutex;
+  std::condition_variable moved;
+  bool held = true;
+  bool inside = false;
+  auto started = Watcher::start(journal.root, {}, [&](const WatchEvent&) {
+    std::unique_lock lock(mutex);
+    inside = true;
+    moved.notify_all();
+    moved.wait(lock, [&] { return !held; });
+  });
+  ASSERT_TRUE(started) << started.error();
+  watcher = std::move(*started);
+  EXPECT_TRUE(watcher->caught_up());
+  append(journal.root / "a.md", "x");
+  append(journal.root / "b.md", "y");
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(moved.wait_for(lock, patience, [&] { return inside; }));
+  }
+  EXPECT_FALSE(watcher->caught_up());
+  {
+    std::lock_guard lock(mutex);
+    held = false;
+    moved.notify_all();
+  }
+  const auto end = std::chrono::steady_clock::now() + patience;
+  while (!watcher->caught_up() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  EXPECT_TRUE(watcher->caught_up());
+}
+
 // A folder the watcher may not look into is left out; the rest of the journal stays live.
 TEST(WatcherStart, SkipsAFolderItCannotWatch) {
   TempFolder journal;
@@ -221,10 +255,11 @@ TEST(WatcherStart, SkipsAFolderItCannotWatch) {
     auto started = Watcher::start(journal.root, {}, recorder.handler());
     if (!started) return started.error();
     append(journal.root / "Дни/a.md", "more");
-    return std::string(recorder.wait_for_path(journal.root / "Дни/a.md") ? "live" : "silent");
+    const bool live = recorder.wait_for_path(journal.root / "Дни/a.md");
+    return std::string(live ? "live" : "silent") + ((*started)->caught_up() ? ", vouching" : ", not vouching");
   });
   fs::permissions(journal.root / "private", fs::perms::owner_all);
-  EXPECT_EQ(outcome, "live");
+  EXPECT_EQ(outcome, "live, not vouching") << "a folder went unwatched: what it heard is not all there was";
 }
 
 TEST(WatcherStart, FailsOnAMissingFolder) {

@@ -24,6 +24,8 @@ export class App {
   readonly opening = new Opening();
   readonly features: Features;
   readonly #pieces: Pieces = new Pieces(this);
+  /** whether the window lost the focus since the last focus that asked for a refresh */
+  away = true;
   /** the timer that takes the notice away */
   noticeTimer: ReturnType<typeof setTimeout> | undefined;
 

@@ -4,7 +4,7 @@ import { parseEntry, type EntryRecord } from "./entries";
 import { entryFile } from "./fakeHost";
 import { testApp } from "../testApp";
 import { openJournal } from "./open";
-import { listenJournal, refreshJournal } from "./refresh";
+import { listenJournal, onWindowBlur, onWindowFocus, refreshJournal } from "./refresh";
 import { Caches } from "./caches";
 
 const caches = new Caches();
@@ -106,5 +106,29 @@ describe("refreshing by difference", () => {
     expect(s.session.records).not.toBe(before);
     expect(s.session.records[0]).toBe(before[0]);
     expect(s.session.records[1].$body).toBe("changed");
+  });
+});
+
+describe("refreshing on the window's focus", () => {
+  it("loads once for the two focus events of one focus-in, and again after the window lost the focus", async () => {
+    const s = await opened([entryFile("note", "a")]);
+    const loads = () => s.fake.commands().filter((cmd) => cmd === "load").length;
+    const before = loads();
+    onWindowBlur(s.app);
+    s.fake.edit("Заметки/a.md", entryFile("note", "a", {}, "changed")[1]);
+    onWindowFocus(s.app);
+    onWindowFocus(s.app);
+    await vi.advanceTimersByTimeAsync(300);
+    expect(loads() - before).toBe(1);
+    expect(s.session.records[0].$body).toBe("changed");
+
+    onWindowFocus(s.app);
+    await vi.advanceTimersByTimeAsync(300);
+    expect(loads() - before).toBe(1);
+
+    onWindowBlur(s.app);
+    onWindowFocus(s.app);
+    await vi.advanceTimersByTimeAsync(300);
+    expect(loads() - before).toBe(2);
   });
 });

@@ -1,7 +1,7 @@
 import type { App } from "./app.svelte";
 import { parseEntry, type EntryRecord } from "./entries";
-import { changed, listen, load, type Listing } from "./host";
-import { applyDifference, presentOf, skipsOf, type Listed } from "./listed";
+import { changed, listen, load, type Difference, type Listing } from "./host";
+import { applyDifference, isSkip, presentOf, skipsOf, type Listed } from "./listed";
 import { mayBeCopy, separateCopies } from "./copies/copies";
 import { keepCopies } from "./copies/keep";
 import { reportError } from "./report";
@@ -62,17 +62,39 @@ function touchesCopies(app: App, paths: readonly string[], returned: readonly En
   );
 }
 
-/** The whole journal as the host lists it now, fetched as the difference from the last listing. */
-async function fullListing(app: App, token: string): Promise<Listed> {
+/**
+ * Whether the difference keeps every file of `base` in its place and adds none while the page
+ * shows exactly base's records: then taking it would change nothing, and in a large journal
+ * sorting out its copies again costs more than the host's answer.
+ */
+function showsUnchanged({ session }: App, base: Listed, difference: Difference): boolean {
+  const [run, ...rest] = difference.entries;
+  if (rest.length || !Array.isArray(run) || run[0] !== 0 || run[1] !== base.records.length) return false;
+  if (session.copies.length) return false;
+  let shown = 0;
+  for (const record of base.records) {
+    if (isSkip(record)) continue;
+    if (session.records[shown++] !== record) return false;
+  }
+  return shown === session.records.length;
+}
+
+/**
+ * The whole journal as the host lists it now, fetched as the difference from the last listing;
+ * `unchanged` when the page shows it already.
+ */
+async function fullListing(app: App, token: string): Promise<{ listed: Listed; unchanged: boolean }> {
   const { session, caches } = app;
   const base = session.listed?.token === token ? session.listed : null;
   const difference = await load(token, base?.id ?? 0);
+  if (base && showsUnchanged(app, base, difference))
+    return { listed: { ...base, id: difference.listing }, unchanged: true };
   // Runs this side cannot place would be a fault of the host's; a fresh listing mends it.
   const listed =
     applyDifference(caches, base, token, difference, session.records) ??
     applyDifference(caches, null, token, await load(token, 0), session.records);
   if (!listed) throw "the host's listing names files it never sent";
-  return listed;
+  return { listed, unchanged: false };
 }
 
 /** Whether a save or a reset overtook a refresh answer; what it was fetched for may still be unknown then. */
@@ -96,10 +118,10 @@ export async function refreshJournal(app: App, paths: readonly string[] = []): P
   session.refreshing = true;
   try {
     if (!paths.length) {
-      const listed = await fullListing(app, token);
+      const { listed, unchanged } = await fullListing(app, token);
       // Whatever happened meanwhile, it is what the host's next difference starts from.
       if (session.token === token && !session.sample) session.listed = listed;
-      if (overtaken(app, generation, token)) return;
+      if (overtaken(app, generation, token) || unchanged) return;
       takeListing(app, listed);
       return;
     }
@@ -121,6 +143,24 @@ export async function refreshJournal(app: App, paths: readonly string[] = []): P
       void refreshJournal(app);
     }
   }
+}
+
+/** Notes that the window lost the focus. */
+export function onWindowBlur(app: App): void {
+  app.away = true;
+}
+
+/**
+ * Refreshes the open journal when the window gains focus. WebKitGTK hands the page two `focus`
+ * events for one focus-in of the window (with one time stamp, or a millisecond apart); the
+ * second would queue a second full reload behind the first, so only the first focus after the
+ * window lost it asks for one.
+ */
+export function onWindowFocus(app: App): void {
+  const { session } = app;
+  if (!app.away) return;
+  app.away = false;
+  if (session.path && !session.sample) void refreshJournal(app);
 }
 
 function isChange(payload: unknown): payload is [string, string[]] {
