@@ -103,7 +103,8 @@ struct Heard : ::testing::Test {
                    --waiting;
                  },
                  [](const std::string&) -> Result<void> { return {}; },
-                 [](bool, const std::vector<std::string>&) {}};
+                 [](bool, const std::vector<std::string>&) {},
+                 shell::start_watch};
   std::string token;
   json files;  // what the page holds
   std::uint64_t listing = 0;
