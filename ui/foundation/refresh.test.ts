@@ -6,6 +6,7 @@ import { testApp } from "../testApp";
 import { openJournal } from "./open";
 import { listenJournal, onWindowBlur, onWindowFocus, refreshJournal } from "./refresh";
 import { Caches } from "./caches";
+import { runShortcut } from "./shell/actions";
 
 const caches = new Caches();
 
@@ -106,6 +107,23 @@ describe("refreshing by difference", () => {
     expect(s.session.records).not.toBe(before);
     expect(s.session.records[0]).toBe(before[0]);
     expect(s.session.records[1].$body).toBe("changed");
+  });
+
+  it("reads every file again on Ctrl+R, keeping the records and the list of what did not change", async () => {
+    const s = await opened([entryFile("note", "a"), entryFile("note", "b")]);
+    const before = s.session.records;
+    const sinces = () => s.fake.calls.filter((call) => call.cmd === "load").map((call) => call.args.since);
+    const asked = sinces().length;
+    runShortcut(s.app, "refresh");
+    await vi.advanceTimersByTimeAsync(0);
+    expect(sinces().slice(asked)).toEqual([0]);
+    expect(s.session.records).toBe(before);
+
+    s.fake.edit("Заметки/b.md", entryFile("note", "b", {}, "changed")[1]);
+    runShortcut(s.app, "refresh");
+    await vi.advanceTimersByTimeAsync(0);
+    expect(sinces().slice(asked)).toEqual([0, 0]);
+    expect([s.session.records[0], s.session.records[1].$body]).toEqual([before[0], "changed"]);
   });
 });
 

@@ -80,12 +80,13 @@ function showsUnchanged({ session }: App, base: Listed, difference: Difference):
 }
 
 /**
- * The whole journal as the host lists it now, fetched as the difference from the last listing;
- * `unchanged` when the page shows it already.
+ * The whole journal as the host lists it now, fetched as the difference from the last listing
+ * (`whole`: every file read again, for what no watcher hears, such as a write under a second
+ * name of a file); `unchanged` when the page shows it already.
  */
-async function fullListing(app: App, token: string): Promise<{ listed: Listed; unchanged: boolean }> {
+async function fullListing(app: App, token: string, whole: boolean): Promise<{ listed: Listed; unchanged: boolean }> {
   const { session, caches } = app;
-  const base = session.listed?.token === token ? session.listed : null;
+  const base = !whole && session.listed?.token === token ? session.listed : null;
   const difference = await load(token, base?.id ?? 0);
   if (base && showsUnchanged(app, base, difference))
     return { listed: { ...base, id: difference.listing }, unchanged: true };
@@ -105,8 +106,11 @@ function overtaken(app: App, generation: number, token: string): boolean {
   return true;
 }
 
-/** A full reload without paths, otherwise a refresh of those paths. */
-export async function refreshJournal(app: App, paths: readonly string[] = []): Promise<void> {
+/**
+ * A full reload without paths, otherwise a refresh of those paths; `whole` reads every file
+ * again rather than what changed since the last listing.
+ */
+export async function refreshJournal(app: App, paths: readonly string[] = [], whole = false): Promise<void> {
   const { session, caches } = app;
   if (!session.token || session.sample) return;
   if (session.busy || session.refreshing) {
@@ -118,7 +122,7 @@ export async function refreshJournal(app: App, paths: readonly string[] = []): P
   session.refreshing = true;
   try {
     if (!paths.length) {
-      const { listed, unchanged } = await fullListing(app, token);
+      const { listed, unchanged } = await fullListing(app, token, whole);
       // Whatever happened meanwhile, it is what the host's next difference starts from.
       if (session.token === token && !session.sample) session.listed = listed;
       if (overtaken(app, generation, token) || unchanged) return;

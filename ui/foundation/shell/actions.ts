@@ -46,7 +46,8 @@ export function runShortcut(app: App, action: Shortcut): void {
     case "search":
       return openSearch(app);
     case "refresh":
-      return void refreshJournal(app);
+      // Asked for in so many words: every file read again, whatever the watcher heard.
+      return void refreshJournal(app, [], true);
     case "keys":
       return openSheet(app, "keys");
     case "evening":
