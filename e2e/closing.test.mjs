@@ -3,16 +3,17 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { controls } from "./lib/controls.mjs";
+import { launch, makeHome } from "./lib/app.mjs";
 import { until } from "./lib/journal.mjs";
+import { createJournal } from "./lib/start.mjs";
 import { alive } from "./lib/processes.mjs";
 import { hostProcess, pressOnDisplay } from "./lib/xkeys.mjs";
 
 let app;
 let home;
 const s = () => app.session;
-const { click, type } = controls(s);
+const { type } = controls(s);
 
 before(async () => {
   home = makeHome("closing");
@@ -33,8 +34,7 @@ test("Ctrl+Q on the welcome screen ends the program", async () => {
 
 test("Ctrl+W ends the program with the focus in a text field of an open journal", async () => {
   await app.restart();
-  queueChoices(app.home, app.home.journals);
-  await click(byText("Создать дневник…"));
+  await createJournal(app);
   const field = "//main//input[@id='intent']";
   await type(field, "Закрыть окно");
   assert.equal(await s().execute("return document.activeElement.id"), "intent");

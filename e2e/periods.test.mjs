@@ -7,14 +7,16 @@ import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
 import { launch, makeHome, queueChoices } from "./lib/app.mjs";
-import { entryFiles, fileOnDisk, read, until } from "./lib/journal.mjs";
+import { entryFiles, entryText, fileOnDisk, read, uid, until } from "./lib/journal.mjs";
+import { startWithJournal } from "./lib/start.mjs";
 
 let app;
 let home;
 let root;
 
 const s = () => app.session;
-const { element, click, type, dialogClosed, dialogText } = controls(s);
+const { element, click, type, dialogClosed, dialogText, showPage, mainText, railText, waitForMain, setTheme } =
+  controls(s);
 
 const pad = (n) => String(n).padStart(2, "0");
 const dateOf = (moment) => `${moment.getFullYear()}-${pad(moment.getMonth() + 1)}-${pad(moment.getDate())}`;
@@ -34,59 +36,18 @@ const long = (date, lang = "ru-RU") =>
     new Date(`${date}T12:00:00`),
   );
 
-let uids = 0;
-const uid = () => `00000000-0000-4000-8000-${String(++uids).padStart(12, "0")}`;
-
-function entryText(fields, body = "") {
-  const lines = Object.entries(fields)
-    .sort(([a], [b]) => a.localeCompare(b))
-    .map(([key, value]) => `${key}: ${JSON.stringify(value)}\n`);
-  return `---\nlumethday: 1\n${lines.join("")}---\n${body}`;
-}
+// The journal the program opens, filled by seed before it starts.
+const files = {};
 
 function seed(folder, name, fields, body) {
-  fs.mkdirSync(path.join(root, folder), { recursive: true });
   const id = fields.uid ?? uid();
-  fs.writeFileSync(path.join(root, folder, `${name ?? id}.md`), entryText({ ...fields, uid: id }, body));
+  files[`${folder}/${name ?? id}.md`] = entryText({ ...fields, uid: id }, body);
   return id;
 }
 
 /** Waits until the open sheet's text matches. */
 const dialogShows = (pattern) =>
   s().waitFor(`the sheet to show ${pattern}`, async () => pattern.test(await dialogText()));
-
-const mainText = () => s().execute("return document.querySelector('main').innerText");
-const railText = () => s().execute("return document.querySelector('aside.rail')?.innerText ?? ''");
-
-async function waitForMain(what, test) {
-  await s().waitFor(what, async () => test(await mainText()));
-}
-
-/** Opens a page from the sidebar, unfolding its further pages when they are folded. */
-async function showPage(label, heading = label) {
-  await dialogClosed();
-  const entry = `//nav/button[normalize-space(.)=${JSON.stringify(label)}]`;
-  const listed = await s().execute(
-    "return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue",
-    entry,
-  );
-  if (!listed) await click("//nav/button[@aria-expanded]");
-  await click(entry);
-  await s().waitFor(
-    `the page ${label}`,
-    "return document.querySelector('main h1')?.textContent === arguments[0]",
-    20000,
-    heading,
-  );
-}
-
-async function setTheme(theme) {
-  await click("//aside//button[@aria-label='Настройки']");
-  await click(`//dialog//option[@value='${theme}']`);
-  await s().waitFor(theme, "return document.querySelector('.app').dataset.theme === arguments[0]", 20000, theme);
-  await click("//dialog//button[@aria-label='Закрыть']");
-  await dialogClosed();
-}
 
 /** The page in the light and the dark theme. */
 async function screenshots(name) {
@@ -99,8 +60,6 @@ async function screenshots(name) {
 const weekHeading = `${short(monday)} – ${long(addDays(monday, 6))}`;
 
 before(async () => {
-  home = makeHome("periods");
-  root = path.join(home.journals, "Дневник");
   seed("Сезоны", "Начало", { title: "Начало сезонов", date: seasonKey, created: seasonKey });
   seed("Дни", monday, { title: monday, review: "Хороший понедельник", mainCount: "3", mainDone: "2", closed: "yes" });
   seed("Дни", addDays(monday, 1), { title: addDays(monday, 1), mainCount: "2", mainDone: "2", archived: "yes" });
@@ -119,15 +78,10 @@ before(async () => {
   const oldGoal = seed("Цели", null, { title: "Старая цель", period: "Недели", date: monday, archived: "yes" });
   for (const title of ["Дом", "Книга", "Курс"]) seed("Проекты", null, { title, created: seasonKey });
   seed("Проекты", null, { title: "Сад", goal: oldGoal, created: seasonKey });
-  app = await launch(home);
-  queueChoices(home, root);
-  await click(byText("Открыть свой дневник…"));
-  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+  ({ app, home, root } = await startWithJournal("periods", files, { folder: "Дневник" }));
 });
 
-after(async () => {
-  await app?.quit();
-});
+after(() => app?.quit());
 
 test("the week shows its strip, its journal lines, a task that keeps moving, its goals and the promises", async () => {
   await showPage("Неделя", weekHeading);

@@ -3,9 +3,10 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { controls } from "./lib/controls.mjs";
+import { launch, makeHome } from "./lib/app.mjs";
 import { CTRL, ESCAPE, SHIFT, chord } from "./lib/keys.mjs";
+import { createJournal } from "./lib/start.mjs";
 
 const ENTER = "\uE007";
 let app;
@@ -51,9 +52,7 @@ test("Ctrl+? lists every key with what it does, before any journal is open", asy
 });
 
 test("the header's Ещё sheet opens the list too, in English once the language is", async () => {
-  queueChoices(app.home, app.home.journals);
-  await click(byText("Создать дневник…"));
-  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+  await createJournal(app);
   await click("//header/button[@aria-label='Ещё']");
   await click("//dialog//button[normalize-space(.)='Клавиши']");
   await s().waitFor("the keys sheet from the Ещё sheet", async () => (await dialogTitle()) === "Клавиши");

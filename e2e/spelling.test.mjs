@@ -4,9 +4,9 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { controls } from "./lib/controls.mjs";
 import { decodePng } from "./lib/png.mjs";
+import { startWithNewJournal } from "./lib/start.mjs";
 
 let app;
 let home;
@@ -15,10 +15,7 @@ const { element, click, type, dialogClosed } = controls(s);
 const field = "//main//input[@id='intent']";
 
 before(async () => {
-  home = makeHome("spelling");
-  app = await launch(home);
-  queueChoices(app.home, app.home.journals);
-  await click(byText("Создать дневник…"));
+  ({ app, home } = await startWithNewJournal("spelling"));
   await element(field);
 });
 

@@ -5,12 +5,11 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
-import { fileOnDisk, read, until } from "./lib/journal.mjs";
+import { entryFiles, entryText, fileOnDisk, until } from "./lib/journal.mjs";
 import { chord, CTRL, ESCAPE } from "./lib/keys.mjs";
+import { startWithNewJournal } from "./lib/start.mjs";
 
 let app;
-let home;
 let root;
 
 const s = () => app.session;
@@ -26,26 +25,13 @@ const tomorrow = dateOf(new Date(new Date().getFullYear(), new Date().getMonth()
 const rowButton = (title, label) =>
   `//main//div[contains(@class,'task') and .//button[contains(@class,'taskname') and starts-with(normalize-space(.), ${JSON.stringify(title)})]]//button[@aria-label=${JSON.stringify(label)}]`;
 
-const { element, click, type, dialogClosed, dialogText } = controls(s);
-const mainText = () => s().execute("return document.querySelector('main').innerText");
-
-async function waitForMain(what, test) {
-  await s().waitFor(what, async () => test(await mainText()));
-}
+const { element, click, type, dialogClosed, dialogText, mainText, waitForMain, setTheme } = controls(s);
 
 /** The task files, without the hidden temporary files of a save under way. */
-const taskFiles = () =>
-  fs.existsSync(path.join(root, "Дела"))
-    ? fs.readdirSync(path.join(root, "Дела")).filter((name) => !name.startsWith(".") && name.endsWith(".md"))
-    : [];
+const taskFiles = () => entryFiles(root, "Дела");
 
-/** A task file as the program writes it: the fields in order of their names. */
-function taskText(uid, fields) {
-  const lines = Object.entries({ ...fields, uid })
-    .sort(([a], [b]) => a.localeCompare(b))
-    .map(([key, value]) => `${key}: ${JSON.stringify(value)}\n`);
-  return `---\nlumethday: 1\n${lines.join("")}---\n`;
-}
+/** A task file as the program writes it. */
+const taskText = (uid, fields) => entryText({ ...fields, uid });
 
 /** Writes a task beside the program, as a sync tool would, and waits for its row. */
 async function writeTask(uid, fields) {
@@ -54,14 +40,6 @@ async function writeTask(uid, fields) {
   fs.writeFileSync(path.join(root, file), taskText(uid, fields));
   await waitForMain(`the row of ${fields.title}`, (text) => text.includes(fields.title));
   return file;
-}
-
-async function setTheme(theme) {
-  await click("//aside//button[@aria-label='Настройки']");
-  await click(`//dialog//option[@value='${theme}']`);
-  await s().waitFor(theme, "return document.querySelector('.app').dataset.theme === arguments[0]", 20000, theme);
-  await click("//dialog//button[@aria-label='Закрыть']");
-  await dialogClosed();
 }
 
 /** The settings are opened by their shortcut, which is the same in both languages. */
@@ -84,17 +62,10 @@ async function screenshots(name) {
 }
 
 before(async () => {
-  home = makeHome("today");
-  app = await launch(home);
-  queueChoices(home, home.journals);
-  await click(byText("Создать дневник…"));
-  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
-  root = path.join(home.journals, "Lumeth Day");
+  ({ app, root } = await startWithNewJournal("today"));
 });
 
-after(async () => {
-  await app?.quit();
-});
+after(() => app?.quit());
 
 test("the morning form starts the day with its intention and first task", async () => {
   await element(byText("Начать день"));
