@@ -4,9 +4,8 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import { controls } from "./lib/controls.mjs";
-import { launch, makeHome } from "./lib/app.mjs";
 import { until } from "./lib/journal.mjs";
-import { createJournal } from "./lib/start.mjs";
+import { createJournal, startInNewHome } from "./lib/start.mjs";
 import { alive } from "./lib/processes.mjs";
 import { hostProcess, pressOnDisplay } from "./lib/xkeys.mjs";
 
@@ -16,8 +15,7 @@ const s = () => app.session;
 const { type } = controls(s);
 
 before(async () => {
-  home = makeHome("closing");
-  app = await launch(home);
+  ({ app, home } = await startInNewHome("closing"));
 });
 
 after(async () => {

@@ -6,9 +6,9 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { queueChoices } from "./lib/app.mjs";
 import { entryFiles, entryText, fileOnDisk, read, uid, until } from "./lib/journal.mjs";
-import { startWithJournal } from "./lib/start.mjs";
+import { startInNewHome, startWithJournal } from "./lib/start.mjs";
 
 let app;
 let home;
@@ -384,8 +384,7 @@ test("a review saved over an outside edit of its week keeps all five answers, an
 
 test("a journal created in English keeps its anchor's path and names it in English", async () => {
   await app.quit();
-  home = makeHome("periods-en");
-  app = await launch(home, { env: { LANG: "en_US.UTF-8", LANGUAGE: "en" } });
+  ({ app, home } = await startInNewHome("periods-en", { env: { LANG: "en_US.UTF-8", LANGUAGE: "en" } }));
   queueChoices(home, home.journals);
   await click(byText("Create journal…"));
   await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");

@@ -4,9 +4,8 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import { controls } from "./lib/controls.mjs";
-import { launch, makeHome } from "./lib/app.mjs";
 import { CTRL, ESCAPE, SHIFT, chord } from "./lib/keys.mjs";
-import { createJournal } from "./lib/start.mjs";
+import { createJournal, startInNewHome } from "./lib/start.mjs";
 
 const ENTER = "\uE007";
 let app;
@@ -16,8 +15,7 @@ const { click, type, dialogClosed, dialogText } = controls(s);
 const dialogTitle = () => s().execute("return document.querySelector('dialog[open] h2')?.textContent ?? null");
 
 before(async () => {
-  home = makeHome("shortcuts");
-  app = await launch(home);
+  ({ app, home } = await startInNewHome("shortcuts"));
   await s().waitFor("the welcome screen", "return !!document.querySelector('.welcome h1')");
 });
 

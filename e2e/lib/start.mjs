@@ -33,6 +33,12 @@ async function started(home, options, into) {
   }
 }
 
+/** A new home, the program started in it (launch's options) on the welcome screen: {app, home}. */
+export async function startInNewHome(name, options) {
+  const home = makeHome(name);
+  return { app: await launch(home, options), home };
+}
+
 /** A new home, the program started in it (launch's options) with a new journal: {app, home, root}. */
 export function startWithNewJournal(name, options) {
   return started(makeHome(name), options, createJournal);
