@@ -6,7 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
 import { queueChoices } from "./lib/app.mjs";
-import { fileOnDisk, read, until } from "./lib/journal.mjs";
+import { dayFrom, fileOnDisk, read, until } from "./lib/journal.mjs";
 import { readPng } from "./lib/pixels.mjs";
 import { startWithNewJournal } from "./lib/start.mjs";
 
@@ -16,11 +16,7 @@ let root;
 
 const uidPattern = "[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}";
 
-function today() {
-  const now = new Date();
-  const pad = (n) => String(n).padStart(2, "0");
-  return `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
-}
+const today = () => dayFrom(0);
 
 const s = () => app.session;
 

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
-import { entryText, fileOnDisk, read } from "./lib/journal.mjs";
+import { dayFrom, entryText, fileOnDisk, read } from "./lib/journal.mjs";
 import { ESCAPE, chord } from "./lib/keys.mjs";
 import { startWithNewJournal } from "./lib/start.mjs";
 
@@ -16,13 +16,9 @@ let root;
 const s = () => app.session;
 const { element, click, type, dialogClosed, dialogText, mainText, waitForMain, setTheme: chooseTheme } = controls(s);
 
-function dateOf(moment) {
-  const pad = (n) => String(n).padStart(2, "0");
-  return `${moment.getFullYear()}-${pad(moment.getMonth() + 1)}-${pad(moment.getDate())}`;
-}
 const now = new Date();
-const today = dateOf(now);
-const tomorrow = dateOf(new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1));
+const today = dayFrom(0);
+const tomorrow = dayFrom(1);
 
 const mail = {
   uid: "0A1B2C3D-4E5F-4A60-8B1C-2D3E4F5A6B7C",

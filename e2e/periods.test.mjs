@@ -7,7 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
 import { queueChoices } from "./lib/app.mjs";
-import { entryFiles, entryText, fileOnDisk, read, uid, until } from "./lib/journal.mjs";
+import { dateOf, entryFiles, entryText, fileOnDisk, read, uid, until } from "./lib/journal.mjs";
 import { startInNewHome, startWithJournal } from "./lib/start.mjs";
 
 let app;
@@ -18,8 +18,6 @@ const s = () => app.session;
 const { element, click, type, dialogClosed, dialogText, showPage, mainText, railText, waitForMain, setTheme } =
   controls(s);
 
-const pad = (n) => String(n).padStart(2, "0");
-const dateOf = (moment) => `${moment.getFullYear()}-${pad(moment.getMonth() + 1)}-${pad(moment.getDate())}`;
 function addDays(date, days) {
   const [y, m, d] = date.split("-").map(Number);
   return dateOf(new Date(y, m - 1, d + days, 12));

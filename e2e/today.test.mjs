@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
-import { entryFiles, entryText, fileOnDisk, until } from "./lib/journal.mjs";
+import { dateOf, dayFrom, entryFiles, entryText, fileOnDisk, until } from "./lib/journal.mjs";
 import { chord, CTRL, ESCAPE } from "./lib/keys.mjs";
 import { startWithNewJournal } from "./lib/start.mjs";
 
@@ -14,12 +14,8 @@ let root;
 
 const s = () => app.session;
 
-function dateOf(moment) {
-  const pad = (n) => String(n).padStart(2, "0");
-  return `${moment.getFullYear()}-${pad(moment.getMonth() + 1)}-${pad(moment.getDate())}`;
-}
-const today = dateOf(new Date());
-const tomorrow = dateOf(new Date(new Date().getFullYear(), new Date().getMonth(), new Date().getDate() + 1));
+const today = dayFrom(0);
+const tomorrow = dayFrom(1);
 
 /** A button of the task row whose title starts with the text. */
 const rowButton = (title, label) =>
@@ -233,7 +229,7 @@ test("a day ahead is planned with a task chosen from the Inbox, its landscape le
   const uid = "5E6F7081-92A3-4DB4-8F50-6B7C8D9E0F1A";
   const tickets = `Дела/${uid}.md`;
   fs.writeFileSync(path.join(root, tickets), taskText(uid, { title: "Купить билеты" }));
-  const ahead = dateOf(new Date(new Date().getFullYear(), new Date().getMonth(), new Date().getDate() + 2));
+  const ahead = dayFrom(2);
   await click("//header//button[@aria-label='Вперёд']");
   await click("//header//button[@aria-label='Вперёд']");
   await element(byText("Сохранить план"));
@@ -311,7 +307,7 @@ test("the task menu sends a task back to the Inbox and another to the archive", 
 });
 
 test("the note to self of the last lived day greets the morning, and the landscape opens the day", async () => {
-  const yesterday = dateOf(new Date(new Date().getFullYear(), new Date().getMonth(), new Date().getDate() - 1));
+  const yesterday = dayFrom(-1);
   fs.writeFileSync(
     path.join(root, `Дни/${yesterday}.md`),
     `---\nlumethday: 1\nclosed: "yes"\ntoSelf: "Взять зонт"\nuid: "7081A2B3-C4D5-4ED6-A172-8D9E0F1A2B3C"\n---\n`,

@@ -6,7 +6,8 @@ import fs from "node:fs";
 import path from "node:path";
 
 const pad = (n) => String(n).padStart(2, "0");
-const dateOf = (moment) => `${moment.getFullYear()}-${pad(moment.getMonth() + 1)}-${pad(moment.getDate())}`;
+/** The local date of a moment, as the journal names days. */
+export const dateOf = (moment) => `${moment.getFullYear()}-${pad(moment.getMonth() + 1)}-${pad(moment.getDate())}`;
 
 /** The local date `offset` days from today. */
 export function dayFrom(offset) {
