@@ -2,8 +2,8 @@
 // keyboard presses them, they reach the window before the page, also from a text field.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import fs from "node:fs";
 import { controls } from "./lib/controls.mjs";
+import { quitAndRemove } from "./lib/app.mjs";
 import { until } from "./lib/journal.mjs";
 import { createJournal, startInNewHome } from "./lib/start.mjs";
 import { alive } from "./lib/processes.mjs";
@@ -18,10 +18,7 @@ before(async () => {
   ({ app, home } = await startInNewHome("closing"));
 });
 
-after(async () => {
-  await app?.quit();
-  if (home) fs.rmSync(home.dir, { recursive: true, force: true });
-});
+after(() => quitAndRemove(app, home));
 
 test("Ctrl+Q on the welcome screen ends the program", async () => {
   await s().waitFor("the welcome screen", "return !!document.querySelector('.welcome h1')");

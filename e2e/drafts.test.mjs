@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
+import { quitAndRemove } from "./lib/app.mjs";
 import { entryFiles, fileOnDisk, read, until } from "./lib/journal.mjs";
 import { programProcesses } from "./lib/processes.mjs";
 import { CTRL } from "./lib/keys.mjs";
@@ -27,10 +28,7 @@ before(async () => {
   ({ app, home, root } = await startWithNewJournal("drafts"));
 });
 
-after(async () => {
-  await app?.quit();
-  fs.rmSync(home.dir, { recursive: true, force: true });
-});
+after(() => quitAndRemove(app, home));
 
 test("the morning's intention and an editor's unsaved text come back after a SIGKILL", async () => {
   // A saved note to come back to.

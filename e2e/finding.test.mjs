@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
-import { queueChoices } from "./lib/app.mjs";
+import { queueChoices, quitAndRemove } from "./lib/app.mjs";
 import { startInNewHome } from "./lib/start.mjs";
 
 let app;
@@ -30,10 +30,7 @@ before(async () => {
   journal = path.join(home.journals, "Lumeth Day");
 });
 
-after(async () => {
-  await app?.quit();
-  fs.rmSync(home.dir, { recursive: true, force: true });
-});
+after(() => quitAndRemove(app, home));
 
 test("a created journal names its folder, and the folder chosen for it opens it later", async () => {
   queueChoices(home, home.journals);

@@ -7,7 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
 import { queueChoices } from "./lib/app.mjs";
-import { dateOf, entryFiles, entryText, fileOnDisk, read, uid, until } from "./lib/journal.mjs";
+import { dateOf, entryFiles, entryHolding, entryText, fileOnDisk, read, uid, until } from "./lib/journal.mjs";
 import { startInNewHome, startWithJournal } from "./lib/start.mjs";
 
 let app;
@@ -156,16 +156,12 @@ test("a project is made together with a new season goal, and a sixth project is 
   await s().screenshot("periods-project-editor");
   await click(byText("Сохранить"));
   await dialogClosed();
-  const goalFile = await until("the goal file", () =>
-    entryFiles(root, "Цели").find((name) => read(path.join(root, `Цели/${name}`)).includes("Пять пирогов")),
-  );
+  const goalFile = await until("the goal file", () => entryHolding(root, "Цели", "Пять пирогов"));
   const goal = read(path.join(root, `Цели/${goalFile}`));
   assert.match(goal, new RegExp(`\\ndate: "${seasonKey}"\\n`));
   assert.match(goal, /\nperiod: "Сезоны"\n/);
   const goalUid = /\nuid: "([^"]+)"\n/.exec(goal)[1];
-  const projectFile = await until("the project file", () =>
-    entryFiles(root, "Проекты").find((name) => read(path.join(root, `Проекты/${name}`)).includes("Выпечка")),
-  );
+  const projectFile = await until("the project file", () => entryHolding(root, "Проекты", "Выпечка"));
   assert.match(read(path.join(root, `Проекты/${projectFile}`)), new RegExp(`\\ngoal: "${goalUid}"\\n`));
 
   await click("//main//button[contains(@class,'wide') and contains(normalize-space(.), 'Выпечка')]");
@@ -251,9 +247,7 @@ test("a goal added on the year page is measured, and a task added in a project b
   await s().screenshot("periods-goal-editor");
   await click(byText("Сохранить"));
   await dialogClosed();
-  const goalFile = await until("the year goal", () =>
-    entryFiles(root, "Цели").find((name) => read(path.join(root, `Цели/${name}`)).includes("Прочитать книги")),
-  );
+  const goalFile = await until("the year goal", () => entryHolding(root, "Цели", "Прочитать книги"));
   const goal = read(path.join(root, `Цели/${goalFile}`));
   for (const line of [`date: "${year}"`, 'period: "Годы"', 'target: "4"', 'unit: "книги"', 'value: "1"'])
     assert.ok(goal.includes(`\n${line}\n`), line);
@@ -270,12 +264,7 @@ test("a goal added on the year page is measured, and a task added in a project b
   await click(byText("Сохранить"));
   await dialogClosed();
   const projectUid = /\nuid: "([^"]+)"\n/.exec(
-    read(
-      path.join(
-        root,
-        `Проекты/${entryFiles(root, "Проекты").find((name) => read(path.join(root, `Проекты/${name}`)).includes("Выпечка"))}`,
-      ),
-    ),
+    read(path.join(root, `Проекты/${entryHolding(root, "Проекты", "Выпечка")}`)),
   )[1];
   await until("the project's task", () =>
     entryFiles(root, "Дела").some((name) => {
@@ -301,12 +290,8 @@ test("a project whose goal was archived shows no goal and keeps the link through
   await type("//dialog//input[@placeholder='Название']", "Сад у дома");
   await click(byText("Сохранить"));
   await dialogClosed();
-  const file = await until("the renamed project", () =>
-    entryFiles(root, "Проекты").find((name) => read(path.join(root, `Проекты/${name}`)).includes("Сад у дома")),
-  );
-  const oldGoal = entryFiles(root, "Цели").find((name) =>
-    read(path.join(root, `Цели/${name}`)).includes("Старая цель"),
-  );
+  const file = await until("the renamed project", () => entryHolding(root, "Проекты", "Сад у дома"));
+  const oldGoal = entryHolding(root, "Цели", "Старая цель");
   assert.ok(read(path.join(root, `Проекты/${file}`)).includes(`\ngoal: "${oldGoal.slice(0, -3)}"\n`));
 });
 

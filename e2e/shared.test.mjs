@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome } from "./lib/app.mjs";
+import { launch, makeHome, quitAndRemove } from "./lib/app.mjs";
 import { entryText, fileOnDisk, read, uid } from "./lib/journal.mjs";
 import { openJournal } from "./lib/start.mjs";
 
@@ -55,10 +55,7 @@ before(async () => {
   await openJournal(app, root);
 });
 
-after(async () => {
-  await app?.quit();
-  fs.rmSync(home.dir, { recursive: true, force: true });
-});
+after(() => quitAndRemove(app, home));
 
 test("files the host refuses are listed with why, and the journal opens with everything else", async () => {
   await s().waitFor(

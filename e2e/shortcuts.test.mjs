@@ -2,8 +2,8 @@
 // languages, and Enter in the search field, which opens the first result.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import fs from "node:fs";
 import { controls } from "./lib/controls.mjs";
+import { quitAndRemove } from "./lib/app.mjs";
 import { CTRL, ESCAPE, SHIFT, chord } from "./lib/keys.mjs";
 import { createJournal, startInNewHome } from "./lib/start.mjs";
 
@@ -19,10 +19,7 @@ before(async () => {
   await s().waitFor("the welcome screen", "return !!document.querySelector('.welcome h1')");
 });
 
-after(async () => {
-  await app?.quit();
-  if (home) fs.rmSync(home.dir, { recursive: true, force: true });
-});
+after(() => quitAndRemove(app, home));
 
 /** The sheet's lines: each key's presses as shown, then what it does. */
 const keyLines = () =>

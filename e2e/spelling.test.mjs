@@ -5,6 +5,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import { controls } from "./lib/controls.mjs";
+import { quitAndRemove } from "./lib/app.mjs";
 import { decodePng } from "./lib/png.mjs";
 import { startWithNewJournal } from "./lib/start.mjs";
 
@@ -19,10 +20,7 @@ before(async () => {
   await element(field);
 });
 
-after(async () => {
-  await app?.quit();
-  if (home) fs.rmSync(home.dir, { recursive: true, force: true });
-});
+after(() => quitAndRemove(app, home));
 
 /** Where each word of the field's text is drawn, from the field's left edge, in its own font. */
 const wordSpans = (xpath) =>

@@ -73,5 +73,9 @@ export function entryFiles(root, folder) {
   return fs.existsSync(dir) ? fs.readdirSync(dir).filter((name) => !name.startsWith(".") && name.endsWith(".md")) : [];
 }
 
+/** The entry file of a folder whose text holds `text`; undefined while none does. */
+export const entryHolding = (root, folder, text) =>
+  entryFiles(root, folder).find((name) => read(path.join(root, folder, name)).includes(text));
+
 /** A field of an entry file's front matter, "" when absent. */
 export const field = (text, name) => new RegExp(`^${name}: "([^"\\n]*)"$`, "m").exec(text)?.[1] ?? "";
