@@ -8,17 +8,11 @@
 // each journal with $LUMETH_GENERATE, default build/bench/lumeth_generate)
 import fs from "node:fs";
 import path from "node:path";
-import { repo } from "../e2e/lib/app.mjs";
-import { againstFloor, field, printTable, progress, settleMs, timedClick } from "./window/floored.mjs";
+import { measurePages } from "./page_runs.mjs";
+import { field, progress, settleMs, timedClick } from "./window/floored.mjs";
 import { byText, click, type } from "./window/ui.mjs";
 import { poll, sleep } from "./window/wait.mjs";
 
-const sizes = process.argv.length > 2 ? process.argv.slice(2).map(Number) : [50000];
-if (sizes.some((size) => !Number.isInteger(size) || size < 10000))
-  throw new Error("sizes are whole numbers of entries, at least 10000");
-const runs = Number(process.env.LUMETH_INBOX_RUNS ?? 5);
-if (!Number.isInteger(runs) || runs < 1) throw new Error("LUMETH_INBOX_RUNS is a whole number of runs, at least 1");
-const generator = process.env.LUMETH_GENERATE ?? path.join(repo, "build/bench/lumeth_generate");
 const inboxSize = 5000;
 const todayTasks = 6;
 
@@ -135,30 +129,17 @@ async function repetition(session) {
   return measured;
 }
 
-function printSize(entries, files, measured, floor) {
-  const title =
-    `${entries} entries, ${inboxSize} of them Inbox items, today with ${todayTasks} tasks; ${runs} repetitions ` +
-    `after a warm-up; floor: a journal of the ${files} files those pages show`;
-  const actions = [
+await measurePages({
+  name: "Inbox and evening",
+  tag: "inbox",
+  least: 10000,
+  runsVariable: "LUMETH_INBOX_RUNS",
+  pick: (root) => ({ files: shape(root) }),
+  repetition: (session) => repetition(session),
+  describe: (entries) => `${entries} entries, ${inboxSize} of them Inbox items, today with ${todayTasks} tasks`,
+  actions: [
     ["open: click on Входящие → Inbox page painted", "open"],
     ["process: click on Отпустить → next item and write", "process"],
     ["evening: click on Завершить день → closed day", "evening"],
-  ];
-  printTable(title, actions, measured, floor);
-}
-
-console.log(
-  `Inbox and evening benchmark: ${process.env.LUMETH_BINARY ?? "build/lumeth-day"} under Xvfb through WebKitWebDriver; ` +
-    "ms from the click to the painted frame",
-);
-for (const entries of sizes) {
-  await againstFloor({
-    tag: "inbox",
-    entries,
-    generator,
-    runs,
-    pick: (root) => ({ files: shape(root) }),
-    repetition: (session) => repetition(session),
-    print: ({ files }, journal, floor) => printSize(entries, files.length, journal, floor),
-  });
-}
+  ],
+});

@@ -9,18 +9,11 @@
 // each journal with $LUMETH_GENERATE, default build/bench/lumeth_generate)
 import fs from "node:fs";
 import path from "node:path";
-import { repo } from "../e2e/lib/app.mjs";
-import { againstFloor, field, printTable, progress, settleMs, timedClick as clicked } from "./window/floored.mjs";
+import { measurePages } from "./page_runs.mjs";
+import { field, progress, settleMs, timedClick as clicked } from "./window/floored.mjs";
 import { measure } from "./window/page.mjs";
 import { click, listAllPages, sidebarButton, type } from "./window/ui.mjs";
 import { poll, sleep } from "./window/wait.mjs";
-
-const sizes = process.argv.length > 2 ? process.argv.slice(2).map(Number) : [50000];
-if (sizes.some((size) => !Number.isInteger(size) || size < 1000))
-  throw new Error("sizes are whole numbers of entries, at least 1000");
-const runs = Number(process.env.LUMETH_PERIODS_RUNS ?? 5);
-if (!Number.isInteger(runs) || runs < 1) throw new Error("LUMETH_PERIODS_RUNS is a whole number of runs, at least 1");
-const generator = process.env.LUMETH_GENERATE ?? path.join(repo, "build/bench/lumeth_generate");
 
 // The generated journal's last days: the day in view is a Wednesday of its last full week.
 const day = "2026-02-25";
@@ -156,37 +149,25 @@ async function repetition(session, keys) {
   return measured;
 }
 
-function printSize(entries, keys, measured, floor) {
-  const title =
+await measurePages({
+  name: "Periods",
+  tag: "periods",
+  least: 1000,
+  runsVariable: "LUMETH_PERIODS_RUNS",
+  pick: shown,
+  repetition: async (session, keys) => {
+    await listAllPages(session);
+    return repetition(session, keys);
+  },
+  describe: (entries, keys) =>
     `${entries} entries; day in view ${day}: ${keys.days} days in its week, ${keys.moving} tasks moved twice, ` +
-    `${keys.projects} active projects; ${runs} repetitions after a warm-up; floor: a journal of the ` +
-    `${keys.files.length} files those pages show`;
-  const actions = [
+    `${keys.projects} active projects`,
+  actions: [
     ["week: click on «Неделя» → week page painted", "week"],
     ["earlier: click on the chevron → week before painted", "earlier"],
     ["season: click on «Сезон» → season page painted", "season"],
     ["year: click on «Год» → year page painted", "year"],
     ["projects: click on «Проекты» → list painted", "projects"],
     ["rail: window widened → right-hand column painted", "rail"],
-  ];
-  printTable(title, actions, measured, floor);
-}
-
-console.log(
-  `Periods benchmark: ${process.env.LUMETH_BINARY ?? "build/lumeth-day"} under Xvfb through WebKitWebDriver; ` +
-    "ms from the click to the painted frame",
-);
-for (const entries of sizes) {
-  await againstFloor({
-    tag: "periods",
-    entries,
-    generator,
-    runs,
-    pick: shown,
-    repetition: async (session, keys) => {
-      await listAllPages(session);
-      return repetition(session, keys);
-    },
-    print: (keys, journal, floor) => printSize(entries, keys, journal, floor),
-  });
-}
+  ],
+});

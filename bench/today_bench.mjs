@@ -9,17 +9,10 @@
 // each journal with $LUMETH_GENERATE, default build/bench/lumeth_generate)
 import fs from "node:fs";
 import path from "node:path";
-import { repo } from "../e2e/lib/app.mjs";
-import { againstFloor, field, printTable, progress, settleMs, timedClick } from "./window/floored.mjs";
+import { measurePages } from "./page_runs.mjs";
+import { field, progress, settleMs, timedClick } from "./window/floored.mjs";
 import { byText, click, type } from "./window/ui.mjs";
 import { poll, sleep } from "./window/wait.mjs";
-
-const sizes = process.argv.length > 2 ? process.argv.slice(2).map(Number) : [50000];
-if (sizes.some((size) => !Number.isInteger(size) || size < 100))
-  throw new Error("sizes are whole numbers of entries, at least 100");
-const runs = Number(process.env.LUMETH_TODAY_RUNS ?? 5);
-if (!Number.isInteger(runs) || runs < 1) throw new Error("LUMETH_TODAY_RUNS is a whole number of runs, at least 1");
-const generator = process.env.LUMETH_GENERATE ?? path.join(repo, "build/bench/lumeth_generate");
 
 function entriesOf(root, folder) {
   const dir = path.join(root, folder);
@@ -150,32 +143,20 @@ async function repetition(session, day) {
   return measured;
 }
 
-function printSize(entries, day, measured, floor) {
-  const title =
-    `${entries} entries; ${day.date}: ${day.tasks} tasks (${day.mains} starred), ${day.next}: ${day.nextTasks}; ` +
-    `${runs} repetitions after a warm-up; floor: a journal of the ${day.files.length} files those pages show`;
-  const actions = [
+await measurePages({
+  name: "Today",
+  tag: "today",
+  least: 100,
+  runsVariable: "LUMETH_TODAY_RUNS",
+  pick: chooseDay,
+  repetition,
+  describe: (entries, day) =>
+    `${entries} entries; ${day.date}: ${day.tasks} tasks (${day.mains} starred), ${day.next}: ${day.nextTasks}`,
+  actions: [
     ["draw: click on the day in search → Today painted", "draw"],
     ["focus: click on the plan's Фокус → view painted", "focus"],
     ["minimize: click on Свернуть таймер → Today", "minimize"],
     ["star: click on a task's star → row and write", "star"],
     ["forward: click on the next-day chevron → painted", "forward"],
-  ];
-  printTable(title, actions, measured, floor);
-}
-
-console.log(
-  `Today benchmark: ${process.env.LUMETH_BINARY ?? "build/lumeth-day"} under Xvfb through WebKitWebDriver; ` +
-    "ms from the click to the painted frame",
-);
-for (const entries of sizes) {
-  await againstFloor({
-    tag: "today",
-    entries,
-    generator,
-    runs,
-    pick: chooseDay,
-    repetition,
-    print: (day, journal, floor) => printSize(entries, day, journal, floor),
-  });
-}
+  ],
+});

@@ -6,13 +6,13 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices, repo } from "./lib/app.mjs";
+import { controls } from "./lib/controls.mjs";
+import { repo } from "./lib/app.mjs";
 import { dayFrom, fileOnDisk, read } from "./lib/journal.mjs";
 import { CTRL, ESCAPE, chord } from "./lib/keys.mjs";
+import { startWithNewJournal } from "./lib/start.mjs";
 
 let app;
-let home;
 let root;
 const s = () => app.session;
 const { element, click, type, dialogClosed } = controls(s);
@@ -58,18 +58,11 @@ const treeHolds = (nodes) =>
   );
 
 before(async () => {
-  home = makeHome("atspi");
-  root = path.join(home.journals, "Lumeth Day");
   // The bridge to the accessibility bus is on here, as on a desktop with a screen reader.
-  app = await launch(home, { env: { NO_AT_BRIDGE: "0" } });
-  queueChoices(home, home.journals);
-  await click(byText("Создать дневник…"));
-  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+  ({ app, root } = await startWithNewJournal("atspi", { env: { NO_AT_BRIDGE: "0" } }));
 });
 
-after(async () => {
-  await app?.quit();
-});
+after(() => app?.quit());
 
 test("the icon buttons, landmarks and headings reach AT-SPI in both languages", async () => {
   const ru = (

@@ -5,9 +5,9 @@ import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import path from "node:path";
 import { promisify } from "node:util";
-import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices, repo } from "./lib/app.mjs";
+import { launch, makeHome, repo } from "./lib/app.mjs";
 import { entryFiles, field, read, until } from "./lib/journal.mjs";
+import { startWithNewJournal } from "./lib/start.mjs";
 
 const binary = process.env.LUMETH_BINARY ?? path.join(repo, "build/lumeth-day");
 const run = promisify(execFile);
@@ -17,23 +17,15 @@ let home;
 let root;
 
 const s = () => app.session;
-const { click } = controls(s);
 
 /** A later start of the program, as the launcher or a desktop shortcut makes it, in the window's session. */
 const start = (...args) => run(binary, args, { env: app.env, timeout: 20000 });
 
 before(async () => {
-  home = makeHome("capture");
-  app = await launch(home);
-  queueChoices(home, home.journals);
-  await click(byText("Создать дневник…"));
-  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
-  root = path.join(home.journals, "Lumeth Day");
+  ({ app, home, root } = await startWithNewJournal("capture"));
 });
 
-after(async () => {
-  await app?.quit();
-});
+after(() => app?.quit());
 
 test("a text captured from the desktop lands in the open journal's Inbox, in the one window", async () => {
   await start("--capture", "Купить марки");

@@ -2,27 +2,23 @@
 // keyboard presses them, they reach the window before the page, also from a text field.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { controls } from "./lib/controls.mjs";
+import { quitAndRemove } from "./lib/app.mjs";
 import { until } from "./lib/journal.mjs";
+import { createJournal, startInNewHome } from "./lib/start.mjs";
 import { alive } from "./lib/processes.mjs";
 import { hostProcess, pressOnDisplay } from "./lib/xkeys.mjs";
 
 let app;
 let home;
 const s = () => app.session;
-const { click, type } = controls(s);
+const { type } = controls(s);
 
 before(async () => {
-  home = makeHome("closing");
-  app = await launch(home);
+  ({ app, home } = await startInNewHome("closing"));
 });
 
-after(async () => {
-  await app?.quit();
-  if (home) fs.rmSync(home.dir, { recursive: true, force: true });
-});
+after(() => quitAndRemove(app, home));
 
 test("Ctrl+Q on the welcome screen ends the program", async () => {
   await s().waitFor("the welcome screen", "return !!document.querySelector('.welcome h1')");
@@ -33,8 +29,7 @@ test("Ctrl+Q on the welcome screen ends the program", async () => {
 
 test("Ctrl+W ends the program with the focus in a text field of an open journal", async () => {
   await app.restart();
-  queueChoices(app.home, app.home.journals);
-  await click(byText("Создать дневник…"));
+  await createJournal(app);
   const field = "//main//input[@id='intent']";
   await type(field, "Закрыть окно");
   assert.equal(await s().execute("return document.activeElement.id"), "intent");

@@ -4,19 +4,17 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { launch, makeHome, queueChoices, portalRequests } from "./lib/app.mjs";
+import { queueChoices, portalRequests } from "./lib/app.mjs";
+import { startInNewHome } from "./lib/start.mjs";
 
 let app;
 let home;
 
 before(async () => {
-  home = makeHome("desktop");
-  app = await launch(home);
+  ({ app, home } = await startInNewHome("desktop"));
 });
 
-after(async () => {
-  await app?.quit();
-});
+after(() => app?.quit());
 
 const opened = () => (fs.existsSync(home.openedLog) ? fs.readFileSync(home.openedLog, "utf8").trim().split("\n") : []);
 

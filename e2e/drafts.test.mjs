@@ -5,10 +5,11 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { quitAndRemove } from "./lib/app.mjs";
 import { entryFiles, fileOnDisk, read, until } from "./lib/journal.mjs";
 import { programProcesses } from "./lib/processes.mjs";
 import { CTRL } from "./lib/keys.mjs";
+import { startWithNewJournal } from "./lib/start.mjs";
 
 let app;
 let home;
@@ -24,18 +25,10 @@ const draftsKept = () =>
   );
 
 before(async () => {
-  home = makeHome("drafts");
-  app = await launch(home);
-  queueChoices(home, home.journals);
-  await click(byText("Создать дневник…"));
-  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
-  root = path.join(home.journals, "Lumeth Day");
+  ({ app, home, root } = await startWithNewJournal("drafts"));
 });
 
-after(async () => {
-  await app?.quit();
-  fs.rmSync(home.dir, { recursive: true, force: true });
-});
+after(() => quitAndRemove(app, home));
 
 test("the morning's intention and an editor's unsaved text come back after a SIGKILL", async () => {
   // A saved note to come back to.

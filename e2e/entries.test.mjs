@@ -5,9 +5,10 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
-import { fileOnDisk, read, until } from "./lib/journal.mjs";
+import { queueChoices } from "./lib/app.mjs";
+import { dayFrom, fileOnDisk, read, until } from "./lib/journal.mjs";
 import { readPng } from "./lib/pixels.mjs";
+import { startWithNewJournal } from "./lib/start.mjs";
 
 let app;
 let home;
@@ -15,15 +16,11 @@ let root;
 
 const uidPattern = "[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}";
 
-function today() {
-  const now = new Date();
-  const pad = (n) => String(n).padStart(2, "0");
-  return `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
-}
+const today = () => dayFrom(0);
 
 const s = () => app.session;
 
-const { element, click, type, dialogClosed, dialogText } = controls(s);
+const { element, click, type, dialogClosed, dialogText, showPage } = controls(s);
 const fieldValue = (css) => s().execute("return document.querySelector(arguments[0]).value", css);
 
 /**
@@ -72,23 +69,6 @@ const noteText = (uid, fields, body) =>
     .join("") +
   `uid: "${uid}"\n---\n${body}`;
 
-async function showPage(label) {
-  await dialogClosed();
-  const entry = `//nav/button[normalize-space(.)=${JSON.stringify(label)}]`;
-  const listed = await s().execute(
-    "return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue",
-    entry,
-  );
-  if (!listed) await click("//nav/button[@aria-expanded]");
-  await click(entry);
-  await s().waitFor(
-    `the page ${label}`,
-    "return document.querySelector('main h1')?.textContent === arguments[0]",
-    20000,
-    label,
-  );
-}
-
 async function openNote(title) {
   await showPage("Заметки");
   await click(
@@ -126,17 +106,10 @@ async function searchAndOpen(query, title) {
 }
 
 before(async () => {
-  home = makeHome("entries");
-  app = await launch(home);
-  queueChoices(home, home.journals);
-  await click(byText("Создать дневник…"));
-  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
-  root = path.join(home.journals, "Lumeth Day");
+  ({ app, home, root } = await startWithNewJournal("entries"));
 });
 
-after(async () => {
-  await app?.quit();
-});
+after(() => app?.quit());
 
 let shopping;
 

@@ -4,18 +4,16 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
 import { chord, CTRL, ESCAPE, SHIFT } from "./lib/keys.mjs";
-import { dayFrom, entryText, field, fileOnDisk, prepareJournal, read, uid } from "./lib/journal.mjs";
+import { dayFrom, entryText, field, fileOnDisk, read, uid } from "./lib/journal.mjs";
+import { startWithJournal } from "./lib/start.mjs";
 
 let app;
 let root;
 const s = () => app.session;
-const { click, type, dialogClosed, dialogText } = controls(s);
+const { click, type, dialogClosed, dialogText, waitForMain, setTheme } = controls(s);
 const today = dayFrom(0);
 const yesterday = dayFrom(-1);
-const mainText = () => s().execute("return document.querySelector('main').innerText");
-const waitForMain = (what, test) => s().waitFor(what, async () => test(await mainText()));
 
 const task = (title, fields = {}) => ({ uid: uid(), title, created: yesterday, date: yesterday, ...fields });
 const called = task("Позвонить маме", { main: "yes", done: "yes" });
@@ -33,32 +31,16 @@ async function outcomes() {
   })`);
 }
 
-async function setTheme(theme) {
-  await click("//aside//button[@aria-label='Настройки']");
-  await click(`//dialog//option[@value='${theme}']`);
-  await s().waitFor(theme, "return document.querySelector('.app').dataset.theme === arguments[0]", 20000, theme);
-  await click("//dialog//button[@aria-label='Закрыть']");
-  await dialogClosed();
-}
-
 before(async () => {
-  const home = makeHome("evening");
-  root = path.join(home.journals, "journal");
   const files = {
     "Сезоны/Начало.md": entryText({ uid: uid(), title: "Начало сезонов", created: yesterday, date: dayFrom(-30) }),
     [dayFile]: entryText({ uid: uid(), title: yesterday, created: yesterday }, "Спокойный день"),
   };
   for (const t of [called, design, flowers]) files[`Дела/${t.uid}.md`] = entryText(t);
-  prepareJournal(root, files);
-  app = await launch(home);
-  queueChoices(home, root);
-  await click(byText("Открыть свой дневник…"));
-  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+  ({ app, root } = await startWithJournal("evening", files));
 });
 
-after(async () => {
-  await app?.quit();
-});
+after(() => app?.quit());
 
 test("yesterday is finished with one priority carried, and this morning greets with its note", async () => {
   await click("//header/button[@aria-label='Назад']");

@@ -6,7 +6,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { queueChoices, quitAndRemove } from "./lib/app.mjs";
+import { startInNewHome } from "./lib/start.mjs";
 
 let app;
 let home;
@@ -25,15 +26,11 @@ async function showFolderPage() {
 const shownPath = () => s().execute("return document.querySelector('main .box b')?.textContent");
 
 before(async () => {
-  home = makeHome("finding");
-  app = await launch(home);
+  ({ app, home } = await startInNewHome("finding"));
   journal = path.join(home.journals, "Lumeth Day");
 });
 
-after(async () => {
-  await app?.quit();
-  fs.rmSync(home.dir, { recursive: true, force: true });
-});
+after(() => quitAndRemove(app, home));
 
 test("a created journal names its folder, and the folder chosen for it opens it later", async () => {
   queueChoices(home, home.journals);

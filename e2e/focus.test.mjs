@@ -6,24 +6,19 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
-import { fileOnDisk, read } from "./lib/journal.mjs";
-import { CTRL, ESCAPE, chord } from "./lib/keys.mjs";
+import { dayFrom, entryText, fileOnDisk, read } from "./lib/journal.mjs";
+import { ESCAPE, chord } from "./lib/keys.mjs";
+import { startWithNewJournal } from "./lib/start.mjs";
 
 let app;
-let home;
 let root;
 
 const s = () => app.session;
-const { element, click, type, dialogClosed, dialogText } = controls(s);
+const { element, click, type, dialogClosed, dialogText, mainText, waitForMain, setTheme: chooseTheme } = controls(s);
 
-function dateOf(moment) {
-  const pad = (n) => String(n).padStart(2, "0");
-  return `${moment.getFullYear()}-${pad(moment.getMonth() + 1)}-${pad(moment.getDate())}`;
-}
 const now = new Date();
-const today = dateOf(now);
-const tomorrow = dateOf(new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1));
+const today = dayFrom(0);
+const tomorrow = dayFrom(1);
 
 const mail = {
   uid: "0A1B2C3D-4E5F-4A60-8B1C-2D3E4F5A6B7C",
@@ -35,37 +30,19 @@ const report = {
 };
 const plants = { uid: "2C3D4E5F-6071-4B82-AD3E-4F5A6B7C8D9E", fields: { date: today, title: "Полить цветы" } };
 
-/** A task file as the program writes it: the fields in order of their names. */
-function taskText(uid, fields) {
-  const lines = Object.entries({ ...fields, uid })
-    .sort(([a], [b]) => a.localeCompare(b))
-    .map(([key, value]) => `${key}: ${JSON.stringify(value)}\n`);
-  return `---\nlumethday: 1\n${lines.join("")}---\n`;
-}
+/** A task file as the program writes it. */
+const taskText = (uid, fields) => entryText({ ...fields, uid });
 
-const mainText = () => s().execute("return document.querySelector('main')?.innerText ?? ''");
-const waitForMain = (what, test) => s().waitFor(what, async () => test(await mainText()));
 const focusText = () => s().execute("return document.querySelector('section.focus')?.innerText ?? ''");
 const shownFigure = () => s().execute("return document.querySelector('section.focus .figure')?.textContent ?? ''");
 const rowButton = (title, label) =>
   `//main//div[contains(@class,'task') and .//button[contains(@class,'taskname') and starts-with(normalize-space(.), ${JSON.stringify(title)})]]//button[@aria-label=${JSON.stringify(label)}]`;
 
 /** Through the settings shortcut, which also opens over the focus view. */
-async function setTheme(theme) {
-  await s().keys(chord(CTRL, ","));
-  await click(`//dialog//option[@value='${theme}']`);
-  await s().waitFor(theme, "return document.querySelector('.app').dataset.theme === arguments[0]", 20000, theme);
-  await click("//dialog//button[@aria-label='Закрыть']");
-  await dialogClosed();
-}
+const setTheme = (theme) => chooseTheme(theme, { byShortcut: true });
 
 before(async () => {
-  home = makeHome("focus");
-  app = await launch(home);
-  queueChoices(home, home.journals);
-  await click(byText("Создать дневник…"));
-  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
-  root = path.join(home.journals, "Lumeth Day");
+  ({ app, root } = await startWithNewJournal("focus"));
   fs.mkdirSync(path.join(root, "Дни"), { recursive: true });
   fs.mkdirSync(path.join(root, "Дела"), { recursive: true });
   fs.writeFileSync(
@@ -78,9 +55,7 @@ before(async () => {
   await waitForMain("the day plan", (text) => text.includes("Разобрать почту") && text.includes("Полить цветы"));
 });
 
-after(async () => {
-  await app?.quit();
-});
+after(() => app?.quit());
 
 test("a stop time set in the day's editor proposes a task that no longer fits, moved to tomorrow", async () => {
   assert.match(await mainText(), /Разобрать почту\n45 мин/, "the row shows the duration");

@@ -4,19 +4,17 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
-import { launch, makeHome, queueChoices, portalRequests } from "./lib/app.mjs";
+import { queueChoices, portalRequests } from "./lib/app.mjs";
+import { startInNewHome } from "./lib/start.mjs";
 
 let app;
 let home;
 
 before(async () => {
-  home = makeHome("host");
-  app = await launch(home);
+  ({ app, home } = await startInNewHome("host"));
 });
 
-after(async () => {
-  await app?.quit();
-});
+after(() => app?.quit());
 
 test("the window shows the page at 1220 × 810 and refuses to shrink below 760 × 570", async () => {
   const s = app.session;

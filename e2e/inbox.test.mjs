@@ -2,48 +2,29 @@
 // "В заметки" and "Сегодня", and the right-hand column's group, checked against the files.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
 import { chord, CTRL } from "./lib/keys.mjs";
-import { dayFrom, entryFiles, entryText, field, fileOnDisk, prepareJournal, uid } from "./lib/journal.mjs";
+import { dayFrom, entryFiles, entryText, field, fileOnDisk, uid } from "./lib/journal.mjs";
+import { startWithJournal } from "./lib/start.mjs";
 
 let app;
 let root;
 const s = () => app.session;
-const { click, type, dialogClosed } = controls(s);
+const { click, type, dialogClosed, mainText, railText, setTheme } = controls(s);
 const today = dayFrom(0);
-const mainText = () => s().execute("return document.querySelector('main').innerText");
-const railText = () => s().execute("return document.querySelector('.rail')?.innerText ?? ''");
 
 const article = { uid: uid(), title: "Прочитать статью", created: dayFrom(-30) };
 const bank = { uid: uid(), title: "Позвонить в банк", created: dayFrom(-2) };
 
-async function setTheme(theme) {
-  await click("//aside//button[@aria-label='Настройки']");
-  await click(`//dialog//option[@value='${theme}']`);
-  await s().waitFor(theme, "return document.querySelector('.app').dataset.theme === arguments[0]", 20000, theme);
-  await click("//dialog//button[@aria-label='Закрыть']");
-  await dialogClosed();
-}
-
 before(async () => {
-  const home = makeHome("inbox");
-  root = path.join(home.journals, "journal");
-  prepareJournal(root, {
+  ({ app, root } = await startWithJournal("inbox", {
     "Сезоны/Начало.md": entryText({ uid: uid(), title: "Начало сезонов", created: today, date: dayFrom(-60) }),
     [`Дела/${article.uid}.md`]: entryText(article, "https://example.org/статья\n"),
     [`Дела/${bank.uid}.md`]: entryText(bank),
-  });
-  app = await launch(home);
-  queueChoices(home, root);
-  await click(byText("Открыть свой дневник…"));
-  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+  }));
 });
 
-after(async () => {
-  await app?.quit();
-});
+after(() => app?.quit());
 
 test("Ctrl+N on the week page captures a thought as an Inbox item", async () => {
   await s().keys(chord(CTRL, "3"));

@@ -3,7 +3,8 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { queueChoices } from "./lib/app.mjs";
+import { startInNewHome } from "./lib/start.mjs";
 import { dayFrom, entryFiles, fileOnDisk, read, until } from "./lib/journal.mjs";
 import { CTRL, ESCAPE, SHIFT, chord } from "./lib/keys.mjs";
 
@@ -52,14 +53,11 @@ async function tabTo(name, within = 80) {
 const dialogOpen = () => s().execute("return !!document.querySelector('dialog[open]')");
 
 before(async () => {
-  home = makeHome("keyboard");
-  app = await launch(home);
+  ({ app, home } = await startInNewHome("keyboard"));
   root = path.join(home.journals, "Lumeth Day");
 });
 
-after(async () => {
-  await app?.quit();
-});
+after(() => app?.quit());
 
 test("a day is lived with the keyboard alone", async () => {
   queueChoices(home, home.journals);

@@ -6,18 +6,18 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
-import { entryFiles, fileOnDisk, read, until } from "./lib/journal.mjs";
+import { queueChoices } from "./lib/app.mjs";
+import { dateOf, entryFiles, entryHolding, entryText, fileOnDisk, read, uid, until } from "./lib/journal.mjs";
+import { startInNewHome, startWithJournal } from "./lib/start.mjs";
 
 let app;
 let home;
 let root;
 
 const s = () => app.session;
-const { element, click, type, dialogClosed, dialogText } = controls(s);
+const { element, click, type, dialogClosed, dialogText, showPage, mainText, railText, waitForMain, setTheme } =
+  controls(s);
 
-const pad = (n) => String(n).padStart(2, "0");
-const dateOf = (moment) => `${moment.getFullYear()}-${pad(moment.getMonth() + 1)}-${pad(moment.getDate())}`;
 function addDays(date, days) {
   const [y, m, d] = date.split("-").map(Number);
   return dateOf(new Date(y, m - 1, d + days, 12));
@@ -34,59 +34,18 @@ const long = (date, lang = "ru-RU") =>
     new Date(`${date}T12:00:00`),
   );
 
-let uids = 0;
-const uid = () => `00000000-0000-4000-8000-${String(++uids).padStart(12, "0")}`;
-
-function entryText(fields, body = "") {
-  const lines = Object.entries(fields)
-    .sort(([a], [b]) => a.localeCompare(b))
-    .map(([key, value]) => `${key}: ${JSON.stringify(value)}\n`);
-  return `---\nlumethday: 1\n${lines.join("")}---\n${body}`;
-}
+// The journal the program opens, filled by seed before it starts.
+const files = {};
 
 function seed(folder, name, fields, body) {
-  fs.mkdirSync(path.join(root, folder), { recursive: true });
   const id = fields.uid ?? uid();
-  fs.writeFileSync(path.join(root, folder, `${name ?? id}.md`), entryText({ ...fields, uid: id }, body));
+  files[`${folder}/${name ?? id}.md`] = entryText({ ...fields, uid: id }, body);
   return id;
 }
 
 /** Waits until the open sheet's text matches. */
 const dialogShows = (pattern) =>
   s().waitFor(`the sheet to show ${pattern}`, async () => pattern.test(await dialogText()));
-
-const mainText = () => s().execute("return document.querySelector('main').innerText");
-const railText = () => s().execute("return document.querySelector('aside.rail')?.innerText ?? ''");
-
-async function waitForMain(what, test) {
-  await s().waitFor(what, async () => test(await mainText()));
-}
-
-/** Opens a page from the sidebar, unfolding its further pages when they are folded. */
-async function showPage(label, heading = label) {
-  await dialogClosed();
-  const entry = `//nav/button[normalize-space(.)=${JSON.stringify(label)}]`;
-  const listed = await s().execute(
-    "return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue",
-    entry,
-  );
-  if (!listed) await click("//nav/button[@aria-expanded]");
-  await click(entry);
-  await s().waitFor(
-    `the page ${label}`,
-    "return document.querySelector('main h1')?.textContent === arguments[0]",
-    20000,
-    heading,
-  );
-}
-
-async function setTheme(theme) {
-  await click("//aside//button[@aria-label='Настройки']");
-  await click(`//dialog//option[@value='${theme}']`);
-  await s().waitFor(theme, "return document.querySelector('.app').dataset.theme === arguments[0]", 20000, theme);
-  await click("//dialog//button[@aria-label='Закрыть']");
-  await dialogClosed();
-}
 
 /** The page in the light and the dark theme. */
 async function screenshots(name) {
@@ -99,8 +58,6 @@ async function screenshots(name) {
 const weekHeading = `${short(monday)} – ${long(addDays(monday, 6))}`;
 
 before(async () => {
-  home = makeHome("periods");
-  root = path.join(home.journals, "Дневник");
   seed("Сезоны", "Начало", { title: "Начало сезонов", date: seasonKey, created: seasonKey });
   seed("Дни", monday, { title: monday, review: "Хороший понедельник", mainCount: "3", mainDone: "2", closed: "yes" });
   seed("Дни", addDays(monday, 1), { title: addDays(monday, 1), mainCount: "2", mainDone: "2", archived: "yes" });
@@ -119,15 +76,10 @@ before(async () => {
   const oldGoal = seed("Цели", null, { title: "Старая цель", period: "Недели", date: monday, archived: "yes" });
   for (const title of ["Дом", "Книга", "Курс"]) seed("Проекты", null, { title, created: seasonKey });
   seed("Проекты", null, { title: "Сад", goal: oldGoal, created: seasonKey });
-  app = await launch(home);
-  queueChoices(home, root);
-  await click(byText("Открыть свой дневник…"));
-  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+  ({ app, home, root } = await startWithJournal("periods", files, { folder: "Дневник" }));
 });
 
-after(async () => {
-  await app?.quit();
-});
+after(() => app?.quit());
 
 test("the week shows its strip, its journal lines, a task that keeps moving, its goals and the promises", async () => {
   await showPage("Неделя", weekHeading);
@@ -204,16 +156,12 @@ test("a project is made together with a new season goal, and a sixth project is 
   await s().screenshot("periods-project-editor");
   await click(byText("Сохранить"));
   await dialogClosed();
-  const goalFile = await until("the goal file", () =>
-    entryFiles(root, "Цели").find((name) => read(path.join(root, `Цели/${name}`)).includes("Пять пирогов")),
-  );
+  const goalFile = await until("the goal file", () => entryHolding(root, "Цели", "Пять пирогов"));
   const goal = read(path.join(root, `Цели/${goalFile}`));
   assert.match(goal, new RegExp(`\\ndate: "${seasonKey}"\\n`));
   assert.match(goal, /\nperiod: "Сезоны"\n/);
   const goalUid = /\nuid: "([^"]+)"\n/.exec(goal)[1];
-  const projectFile = await until("the project file", () =>
-    entryFiles(root, "Проекты").find((name) => read(path.join(root, `Проекты/${name}`)).includes("Выпечка")),
-  );
+  const projectFile = await until("the project file", () => entryHolding(root, "Проекты", "Выпечка"));
   assert.match(read(path.join(root, `Проекты/${projectFile}`)), new RegExp(`\\ngoal: "${goalUid}"\\n`));
 
   await click("//main//button[contains(@class,'wide') and contains(normalize-space(.), 'Выпечка')]");
@@ -299,9 +247,7 @@ test("a goal added on the year page is measured, and a task added in a project b
   await s().screenshot("periods-goal-editor");
   await click(byText("Сохранить"));
   await dialogClosed();
-  const goalFile = await until("the year goal", () =>
-    entryFiles(root, "Цели").find((name) => read(path.join(root, `Цели/${name}`)).includes("Прочитать книги")),
-  );
+  const goalFile = await until("the year goal", () => entryHolding(root, "Цели", "Прочитать книги"));
   const goal = read(path.join(root, `Цели/${goalFile}`));
   for (const line of [`date: "${year}"`, 'period: "Годы"', 'target: "4"', 'unit: "книги"', 'value: "1"'])
     assert.ok(goal.includes(`\n${line}\n`), line);
@@ -318,12 +264,7 @@ test("a goal added on the year page is measured, and a task added in a project b
   await click(byText("Сохранить"));
   await dialogClosed();
   const projectUid = /\nuid: "([^"]+)"\n/.exec(
-    read(
-      path.join(
-        root,
-        `Проекты/${entryFiles(root, "Проекты").find((name) => read(path.join(root, `Проекты/${name}`)).includes("Выпечка"))}`,
-      ),
-    ),
+    read(path.join(root, `Проекты/${entryHolding(root, "Проекты", "Выпечка")}`)),
   )[1];
   await until("the project's task", () =>
     entryFiles(root, "Дела").some((name) => {
@@ -349,12 +290,8 @@ test("a project whose goal was archived shows no goal and keeps the link through
   await type("//dialog//input[@placeholder='Название']", "Сад у дома");
   await click(byText("Сохранить"));
   await dialogClosed();
-  const file = await until("the renamed project", () =>
-    entryFiles(root, "Проекты").find((name) => read(path.join(root, `Проекты/${name}`)).includes("Сад у дома")),
-  );
-  const oldGoal = entryFiles(root, "Цели").find((name) =>
-    read(path.join(root, `Цели/${name}`)).includes("Старая цель"),
-  );
+  const file = await until("the renamed project", () => entryHolding(root, "Проекты", "Сад у дома"));
+  const oldGoal = entryHolding(root, "Цели", "Старая цель");
   assert.ok(read(path.join(root, `Проекты/${file}`)).includes(`\ngoal: "${oldGoal.slice(0, -3)}"\n`));
 });
 
@@ -430,8 +367,7 @@ test("a review saved over an outside edit of its week keeps all five answers, an
 
 test("a journal created in English keeps its anchor's path and names it in English", async () => {
   await app.quit();
-  home = makeHome("periods-en");
-  app = await launch(home, { env: { LANG: "en_US.UTF-8", LANGUAGE: "en" } });
+  ({ app, home } = await startInNewHome("periods-en", { env: { LANG: "en_US.UTF-8", LANGUAGE: "en" } }));
   queueChoices(home, home.journals);
   await click(byText("Create journal…"));
   await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");

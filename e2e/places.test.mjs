@@ -4,9 +4,8 @@
 // without a click. Each click is checked in the journal's files.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import fs from "node:fs";
 import path from "node:path";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { launch, makeHome, queueChoices, quitAndRemove } from "./lib/app.mjs";
 import { dayFrom, entryText, field, fileOnDisk, prepareJournal, uid } from "./lib/journal.mjs";
 import { chord, CTRL } from "./lib/keys.mjs";
 
@@ -41,10 +40,7 @@ before(async () => {
   await s().waitFor("the day plan", "return document.querySelectorAll('main .rows').length === 2");
 });
 
-after(async () => {
-  await app?.quit();
-  if (home) fs.rmSync(home.dir, { recursive: true, force: true });
-});
+after(() => quitAndRemove(app, home));
 
 /** Each task list of the day plan: its rows' titles, and which rows are done or leaving. */
 const lists = () =>

@@ -5,16 +5,14 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
-import { dayFrom, entryFiles, entryText, field, fileOnDisk, prepareJournal, read, uid } from "./lib/journal.mjs";
+import { dayFrom, entryFiles, entryText, field, fileOnDisk, read, uid } from "./lib/journal.mjs";
+import { startWithJournal } from "./lib/start.mjs";
 
 let app;
 let root;
 const s = () => app.session;
-const { click, type, dialogClosed } = controls(s);
+const { click, type, mainText, waitForMain, setTheme } = controls(s);
 const today = dayFrom(0);
-const mainText = () => s().execute("return document.querySelector('main').innerText");
-const waitForMain = (what, test) => s().waitFor(what, async () => test(await mainText()));
 const undo = "//*[contains(@class,'toast')]//button[normalize-space(.)='Отменить']";
 
 const item = (title, created, fields = {}) => ({ uid: uid(), title, created, ...fields });
@@ -23,33 +21,17 @@ const thought = item("Забытая мысль", dayFrom(-22));
 const edge = item("Мысль трёхнедельной давности", dayFrom(-21));
 const book = item("Вернуть книгу", dayFrom(-9), { person: "Оля", date: dayFrom(-4) });
 
-async function setTheme(theme) {
-  await click("//aside//button[@aria-label='Настройки']");
-  await click(`//dialog//option[@value='${theme}']`);
-  await s().waitFor(theme, "return document.querySelector('.app').dataset.theme === arguments[0]", 20000, theme);
-  await click("//dialog//button[@aria-label='Закрыть']");
-  await dialogClosed();
-}
-
 before(async () => {
-  const home = makeHome("restart");
-  root = path.join(home.journals, "journal");
   const lived = dayFrom(-5);
   const files = {
     "Сезоны/Начало.md": entryText({ uid: uid(), title: "Начало сезонов", created: lived, date: dayFrom(-60) }),
     [`Дни/${lived}.md`]: entryText({ uid: uid(), title: lived, created: lived }, "Раньше"),
   };
   for (const t of [idea, thought, edge, book]) files[`Дела/${t.uid}.md`] = entryText(t);
-  prepareJournal(root, files);
-  app = await launch(home);
-  queueChoices(home, root);
-  await click(byText("Открыть свой дневник…"));
-  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+  ({ app, root } = await startWithJournal("restart", files));
 });
 
-after(async () => {
-  await app?.quit();
-});
+after(() => app?.quit());
 
 test("after five days away the restart page lets two old items go, and one undo brings both back", async () => {
   await click(`//main${byText("Перезапуск за 10 минут")}`);

@@ -5,16 +5,17 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { launch, makeHome, quitAndRemove } from "./lib/app.mjs";
 import { entryText, fileOnDisk, read, uid } from "./lib/journal.mjs";
 import { chord, CTRL, ESCAPE } from "./lib/keys.mjs";
+import { openJournal } from "./lib/start.mjs";
 
 let app;
 let home;
 let root;
 
 const s = () => app.session;
-const { click, dialogClosed, showPage } = controls(s);
+const { click, dialogClosed, showPage, mainText } = controls(s);
 const asRoot = process.getuid?.() === 0;
 
 const noteUid = uid();
@@ -52,17 +53,10 @@ before(async () => {
   );
   if (!asRoot) fs.chmodSync(path.join(root, "Заметки/закрытая.md"), 0);
   app = await launch(home);
-  queueChoices(home, root);
-  await click(byText("Открыть свой дневник…"));
-  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+  await openJournal(app, root);
 });
 
-after(async () => {
-  await app?.quit();
-  fs.rmSync(home.dir, { recursive: true, force: true });
-});
-
-const mainText = () => s().execute("return document.querySelector('main').innerText");
+after(() => quitAndRemove(app, home));
 
 test("files the host refuses are listed with why, and the journal opens with everything else", async () => {
   await s().waitFor(

@@ -2,10 +2,10 @@
 // languages, and Enter in the search field, which opens the first result.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { controls } from "./lib/controls.mjs";
+import { quitAndRemove } from "./lib/app.mjs";
 import { CTRL, ESCAPE, SHIFT, chord } from "./lib/keys.mjs";
+import { createJournal, startInNewHome } from "./lib/start.mjs";
 
 const ENTER = "\uE007";
 let app;
@@ -15,15 +15,11 @@ const { click, type, dialogClosed, dialogText } = controls(s);
 const dialogTitle = () => s().execute("return document.querySelector('dialog[open] h2')?.textContent ?? null");
 
 before(async () => {
-  home = makeHome("shortcuts");
-  app = await launch(home);
+  ({ app, home } = await startInNewHome("shortcuts"));
   await s().waitFor("the welcome screen", "return !!document.querySelector('.welcome h1')");
 });
 
-after(async () => {
-  await app?.quit();
-  if (home) fs.rmSync(home.dir, { recursive: true, force: true });
-});
+after(() => quitAndRemove(app, home));
 
 /** The sheet's lines: each key's presses as shown, then what it does. */
 const keyLines = () =>
@@ -51,9 +47,7 @@ test("Ctrl+? lists every key with what it does, before any journal is open", asy
 });
 
 test("the header's Ещё sheet opens the list too, in English once the language is", async () => {
-  queueChoices(app.home, app.home.journals);
-  await click(byText("Создать дневник…"));
-  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+  await createJournal(app);
   await click("//header/button[@aria-label='Ещё']");
   await click("//dialog//button[normalize-space(.)='Клавиши']");
   await s().waitFor("the keys sheet from the Ещё sheet", async () => (await dialogTitle()) === "Клавиши");

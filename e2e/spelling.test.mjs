@@ -4,9 +4,10 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { controls } from "./lib/controls.mjs";
+import { quitAndRemove } from "./lib/app.mjs";
 import { decodePng } from "./lib/png.mjs";
+import { startWithNewJournal } from "./lib/start.mjs";
 
 let app;
 let home;
@@ -15,17 +16,11 @@ const { element, click, type, dialogClosed } = controls(s);
 const field = "//main//input[@id='intent']";
 
 before(async () => {
-  home = makeHome("spelling");
-  app = await launch(home);
-  queueChoices(app.home, app.home.journals);
-  await click(byText("Создать дневник…"));
+  ({ app, home } = await startWithNewJournal("spelling"));
   await element(field);
 });
 
-after(async () => {
-  await app?.quit();
-  if (home) fs.rmSync(home.dir, { recursive: true, force: true });
-});
+after(() => quitAndRemove(app, home));
 
 /** Where each word of the field's text is drawn, from the field's left edge, in its own font. */
 const wordSpans = (xpath) =>

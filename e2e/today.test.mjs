@@ -5,47 +5,29 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
-import { fileOnDisk, read, until } from "./lib/journal.mjs";
+import { dateOf, dayFrom, entryFiles, entryText, fileOnDisk, until } from "./lib/journal.mjs";
 import { chord, CTRL, ESCAPE } from "./lib/keys.mjs";
+import { startWithNewJournal } from "./lib/start.mjs";
 
 let app;
-let home;
 let root;
 
 const s = () => app.session;
 
-function dateOf(moment) {
-  const pad = (n) => String(n).padStart(2, "0");
-  return `${moment.getFullYear()}-${pad(moment.getMonth() + 1)}-${pad(moment.getDate())}`;
-}
-const today = dateOf(new Date());
-const tomorrow = dateOf(new Date(new Date().getFullYear(), new Date().getMonth(), new Date().getDate() + 1));
+const today = dayFrom(0);
+const tomorrow = dayFrom(1);
 
 /** A button of the task row whose title starts with the text. */
 const rowButton = (title, label) =>
   `//main//div[contains(@class,'task') and .//button[contains(@class,'taskname') and starts-with(normalize-space(.), ${JSON.stringify(title)})]]//button[@aria-label=${JSON.stringify(label)}]`;
 
-const { element, click, type, dialogClosed, dialogText } = controls(s);
-const mainText = () => s().execute("return document.querySelector('main').innerText");
-
-async function waitForMain(what, test) {
-  await s().waitFor(what, async () => test(await mainText()));
-}
+const { element, click, type, dialogClosed, dialogText, mainText, waitForMain, setTheme } = controls(s);
 
 /** The task files, without the hidden temporary files of a save under way. */
-const taskFiles = () =>
-  fs.existsSync(path.join(root, "Дела"))
-    ? fs.readdirSync(path.join(root, "Дела")).filter((name) => !name.startsWith(".") && name.endsWith(".md"))
-    : [];
+const taskFiles = () => entryFiles(root, "Дела");
 
-/** A task file as the program writes it: the fields in order of their names. */
-function taskText(uid, fields) {
-  const lines = Object.entries({ ...fields, uid })
-    .sort(([a], [b]) => a.localeCompare(b))
-    .map(([key, value]) => `${key}: ${JSON.stringify(value)}\n`);
-  return `---\nlumethday: 1\n${lines.join("")}---\n`;
-}
+/** A task file as the program writes it. */
+const taskText = (uid, fields) => entryText({ ...fields, uid });
 
 /** Writes a task beside the program, as a sync tool would, and waits for its row. */
 async function writeTask(uid, fields) {
@@ -54,14 +36,6 @@ async function writeTask(uid, fields) {
   fs.writeFileSync(path.join(root, file), taskText(uid, fields));
   await waitForMain(`the row of ${fields.title}`, (text) => text.includes(fields.title));
   return file;
-}
-
-async function setTheme(theme) {
-  await click("//aside//button[@aria-label='Настройки']");
-  await click(`//dialog//option[@value='${theme}']`);
-  await s().waitFor(theme, "return document.querySelector('.app').dataset.theme === arguments[0]", 20000, theme);
-  await click("//dialog//button[@aria-label='Закрыть']");
-  await dialogClosed();
 }
 
 /** The settings are opened by their shortcut, which is the same in both languages. */
@@ -84,17 +58,10 @@ async function screenshots(name) {
 }
 
 before(async () => {
-  home = makeHome("today");
-  app = await launch(home);
-  queueChoices(home, home.journals);
-  await click(byText("Создать дневник…"));
-  await s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
-  root = path.join(home.journals, "Lumeth Day");
+  ({ app, root } = await startWithNewJournal("today"));
 });
 
-after(async () => {
-  await app?.quit();
-});
+after(() => app?.quit());
 
 test("the morning form starts the day with its intention and first task", async () => {
   await element(byText("Начать день"));
@@ -262,7 +229,7 @@ test("a day ahead is planned with a task chosen from the Inbox, its landscape le
   const uid = "5E6F7081-92A3-4DB4-8F50-6B7C8D9E0F1A";
   const tickets = `Дела/${uid}.md`;
   fs.writeFileSync(path.join(root, tickets), taskText(uid, { title: "Купить билеты" }));
-  const ahead = dateOf(new Date(new Date().getFullYear(), new Date().getMonth(), new Date().getDate() + 2));
+  const ahead = dayFrom(2);
   await click("//header//button[@aria-label='Вперёд']");
   await click("//header//button[@aria-label='Вперёд']");
   await element(byText("Сохранить план"));
@@ -340,7 +307,7 @@ test("the task menu sends a task back to the Inbox and another to the archive", 
 });
 
 test("the note to self of the last lived day greets the morning, and the landscape opens the day", async () => {
-  const yesterday = dateOf(new Date(new Date().getFullYear(), new Date().getMonth(), new Date().getDate() - 1));
+  const yesterday = dayFrom(-1);
   fs.writeFileSync(
     path.join(root, `Дни/${yesterday}.md`),
     `---\nlumethday: 1\nclosed: "yes"\ntoSelf: "Взять зонт"\nuid: "7081A2B3-C4D5-4ED6-A172-8D9E0F1A2B3C"\n---\n`,

@@ -7,8 +7,9 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
-import { launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { launch, makeHome } from "./lib/app.mjs";
 import { entryText, read, uid, until } from "./lib/journal.mjs";
+import { openJournal } from "./lib/start.mjs";
 import { startPair } from "./lib/syncthing.mjs";
 
 let pair;
@@ -85,9 +86,7 @@ before(async () => {
   await until("the note on B", () => read(path.join(b.folder, note)).endsWith("начало"), 30000);
   for (const side of [a, b]) {
     side.app = await launch(side.home);
-    queueChoices(side.home, side.folder);
-    await side.click(byText("Открыть свой дневник…"));
-    await side.s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+    await openJournal(side.app, side.folder);
     await showNotes(side);
   }
 });

@@ -8,10 +8,11 @@ import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
-import { artifacts, launch, makeHome, queueChoices } from "./lib/app.mjs";
+import { artifacts, launch, makeHome } from "./lib/app.mjs";
 import { byText, controls } from "./lib/controls.mjs";
 import { CTRL, ESCAPE, F1, chord } from "./lib/keys.mjs";
 import { until } from "./lib/journal.mjs";
+import { createJournal } from "./lib/start.mjs";
 
 const built = process.env.LUMETH_BINARY ?? path.resolve(import.meta.dirname, "../build/lumeth-day");
 // The build's development key: packages here are signed as a release would be.
@@ -120,6 +121,17 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 async function checkFromSettings(t, within = "") {
   await t.click(`${within}//button[@aria-label='Настройки']`);
   await t.click(byText("Проверить обновления…"));
+}
+
+/** Checks from the settings and waits for the sheet that offers version 2.0.0. */
+async function updateOffered(t, within = "") {
+  await checkFromSettings(t, within);
+  await t
+    .s()
+    .waitFor(
+      "the update sheet",
+      "return document.querySelector('dialog[open]')?.innerText.includes('Lumeth Day 2.0.0') ?? false",
+    );
 }
 
 test("checks, the sheet, a refused package and a silent service leave the program as it was", async () => {
@@ -269,13 +281,7 @@ test("a signed older build offered as a newer version is refused and the program
   // An earlier release, signed honestly for its own version, replayed under a newer one.
   served.package = Buffer.concat([original, Buffer.from("\nrelease 1.8.0")]);
   offer("2.0.0", "", minisig(served.package, { version: "1.8.0" }));
-  await checkFromSettings(t);
-  await t
-    .s()
-    .waitFor(
-      "the update sheet",
-      "return document.querySelector('dialog[open]')?.innerText.includes('Lumeth Day 2.0.0') ?? false",
-    );
+  await updateOffered(t);
   await t.click(byText("Установить и перезапустить"));
   const error = "return document.querySelector('dialog[open] .error')?.textContent ?? null";
   assert.match(await t.s().waitFor("the error", error), /the signature is for version 1\.8\.0, not 2\.0\.0/);
@@ -288,9 +294,7 @@ test("a signed older build offered as a newer version is refused and the program
 test("a slow download shows its progress, stops on Cancel or on closing the sheet, and leaves nothing behind", async () => {
   offer("1.9.0", "", "");
   const t = await start("updates-drip");
-  queueChoices(t.app.home, t.app.home.journals);
-  await t.click(byText("Создать дневник…"));
-  await t.s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+  await createJournal(t.app);
   const original = fs.readFileSync(t.program);
   const folder = path.dirname(t.program);
   offer("2.0.0", "", minisig(original), `${address}/drip`);
@@ -302,13 +306,7 @@ test("a slow download shows its progress, stops on Cancel or on closing the shee
     ["Cancel", () => t.click(byText("Отмена"))],
     ["Escape", () => t.s().keys(chord(ESCAPE))],
   ]) {
-    await checkFromSettings(t, "//aside");
-    await t
-      .s()
-      .waitFor(
-        "the update sheet",
-        "return document.querySelector('dialog[open]')?.innerText.includes('Lumeth Day 2.0.0') ?? false",
-      );
+    await updateOffered(t, "//aside");
     await t.click(byText("Установить и перезапустить"));
     assert.equal(await t.s().waitFor(`the progress (${way})`, progress), "25 % · 0,3 из 1,0 МБ");
     const bar = await t
@@ -360,18 +358,10 @@ test("an installation verifies the package, replaces the program and restarts in
   served.package = release;
   offer("1.9.0", "", "");
   const t = await start("updates-install");
-  queueChoices(t.app.home, t.app.home.journals);
-  await t.click(byText("Создать дневник…"));
-  await t.s().waitFor("the workspace", "return !!document.querySelector('.workspace')");
+  await createJournal(t.app);
 
   offer("2.0.0", "", minisig(release, { prehashed: false }));
-  await checkFromSettings(t, "//aside");
-  await t
-    .s()
-    .waitFor(
-      "the update sheet",
-      "return document.querySelector('dialog[open]')?.innerText.includes('Lumeth Day 2.0.0') ?? false",
-    );
+  await updateOffered(t, "//aside");
   assert.equal(await t.s().execute("return document.querySelector('dialog[open] .notes')"), null);
   await t.s().screenshot("updates-sheet-no-notes");
   const pid = runningFrom(t.program);

@@ -67,6 +67,12 @@ process.on("exit", () => {
   for (const dir of homes) fs.rmSync(dir, { recursive: true, force: true });
 });
 
+/** Quits the program and removes its home now rather than when the file's process ends. */
+export async function quitAndRemove(app, home) {
+  await app?.quit();
+  if (home) fs.rmSync(home.dir, { recursive: true, force: true });
+}
+
 // A temporary home for one run: data folder, journals, portal queue and log, opener log.
 export function makeHome(name) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), `lumeth-e2e-${name}-`));

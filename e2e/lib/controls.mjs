@@ -1,4 +1,5 @@
 // Finding and using the program's controls through WebDriver, for the tests that drive pages.
+import { chord, CTRL } from "./keys.mjs";
 
 // XPath text tests see the words of a button, its icons aside.
 export const byText = (text) => `//button[normalize-space(.)=${JSON.stringify(text)}]`;
@@ -47,6 +48,29 @@ export function controls(session) {
     );
   }
   const dialogText = () => session().execute("return document.querySelector('dialog[open]')?.innerText ?? ''");
+  const mainText = () => session().execute("return document.querySelector('main')?.innerText ?? ''");
+  const railText = () => session().execute("return document.querySelector('aside.rail')?.innerText ?? ''");
 
-  return { element, click, type, dialogClosed, dialogText, showPage };
+  /** Waits until the page's main text passes the test. */
+  const waitForMain = (what, test) => session().waitFor(what, async () => test(await mainText()));
+
+  /**
+   * Sets the theme in the settings, opened from the sidebar or, `byShortcut`, with Ctrl+, which
+   * also opens them over the focus view.
+   */
+  async function setTheme(theme, { byShortcut = false } = {}) {
+    if (byShortcut) await session().keys(chord(CTRL, ","));
+    else await click("//aside//button[@aria-label='Настройки']");
+    await click(`//dialog//option[@value='${theme}']`);
+    await session().waitFor(
+      theme,
+      "return document.querySelector('.app').dataset.theme === arguments[0]",
+      20000,
+      theme,
+    );
+    await click("//dialog//button[@aria-label='Закрыть']");
+    await dialogClosed();
+  }
+
+  return { element, click, type, dialogClosed, dialogText, showPage, mainText, railText, waitForMain, setTheme };
 }

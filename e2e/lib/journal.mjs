@@ -6,7 +6,8 @@ import fs from "node:fs";
 import path from "node:path";
 
 const pad = (n) => String(n).padStart(2, "0");
-const dateOf = (moment) => `${moment.getFullYear()}-${pad(moment.getMonth() + 1)}-${pad(moment.getDate())}`;
+/** The local date of a moment, as the journal names days. */
+export const dateOf = (moment) => `${moment.getFullYear()}-${pad(moment.getMonth() + 1)}-${pad(moment.getDate())}`;
 
 /** The local date `offset` days from today. */
 export function dayFrom(offset) {
@@ -71,6 +72,10 @@ export function entryFiles(root, folder) {
   const dir = path.join(root, folder);
   return fs.existsSync(dir) ? fs.readdirSync(dir).filter((name) => !name.startsWith(".") && name.endsWith(".md")) : [];
 }
+
+/** The entry file of a folder whose text holds `text`; undefined while none does. */
+export const entryHolding = (root, folder, text) =>
+  entryFiles(root, folder).find((name) => read(path.join(root, folder, name)).includes(text));
 
 /** A field of an entry file's front matter, "" when absent. */
 export const field = (text, name) => new RegExp(`^${name}: "([^"\\n]*)"$`, "m").exec(text)?.[1] ?? "";
