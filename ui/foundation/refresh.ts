@@ -81,8 +81,8 @@ function showsUnchanged({ session }: App, base: Listed, difference: Difference):
 
 /**
  * The whole journal as the host lists it now, fetched as the difference from the last listing
- * (`whole`: every file read again, for what no watcher hears, such as a write under a second
- * name of a file); `unchanged` when the page shows it already.
+ * (`whole`: every file read again, for what no watcher hears, such as a write through a shared
+ * memory map); `unchanged` when the page shows it already.
  */
 async function fullListing(app: App, token: string, whole: boolean): Promise<{ listed: Listed; unchanged: boolean }> {
   const { session, caches } = app;
