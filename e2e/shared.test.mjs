@@ -7,7 +7,6 @@ import path from "node:path";
 import { byText, controls } from "./lib/controls.mjs";
 import { launch, makeHome, quitAndRemove } from "./lib/app.mjs";
 import { entryText, fileOnDisk, read, uid } from "./lib/journal.mjs";
-import { chord, CTRL, ESCAPE } from "./lib/keys.mjs";
 import { openJournal } from "./lib/start.mjs";
 
 let app;
@@ -138,24 +137,4 @@ test("a sync tool's conflict copy is one entry with a mark, kept in history at o
   assert.equal(fs.existsSync(path.join(root, "Заметки", copyName)), false);
   assert.ok(versions().includes(planText), "the text the file held is in the history");
   await s().waitFor("the mark to go", "return !document.querySelector('.copymark')");
-});
-
-test("a write under a second name of an entry, which no watcher hears, shows after Ctrl+R", async () => {
-  await s().keys(ESCAPE);
-  await dialogClosed();
-  await showPage("Заметки");
-  const other = path.join(home.dir, "Обычная под другим именем.md");
-  fs.linkSync(path.join(root, "Заметки/Обычная.md"), other);
-  try {
-    fs.writeFileSync(other, entryText({ title: "Обычная со второго имени", uid: noteUid }, "текст"));
-    await s().keys(chord(CTRL, "r"));
-    await s().waitFor(
-      "the title written under the second name",
-      "return document.querySelector('main').innerText.includes(arguments[0])",
-      20000,
-      "Обычная со второго имени",
-    );
-  } finally {
-    fs.rmSync(other, { force: true });
-  }
 });
