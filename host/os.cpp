@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <locale.h>
+#include <sched.h>
 #include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -154,6 +156,14 @@ std::optional<struct stat> stat_of(int fd) {
   if (::fstat(fd, &info) != 0) return std::nullopt;
   return info;
 }
+
+std::optional<long> file_system_of(int fd) {
+  struct statfs system {};
+  if (::fstatfs(fd, &system) != 0) return std::nullopt;
+  return static_cast<long>(system.f_type);
+}
+
+void own_descriptor_table() { ::unshare(CLONE_FILES); }
 
 ssize_t read_some(int fd, void* into, std::size_t size) {
   return retry([&] { return ::read(fd, into, size); });

@@ -81,6 +81,11 @@ Result<void> remove_file(const char* path);
 std::optional<struct stat> stat_at(int dir, const char* name);
 // The status of the open file or folder.
 std::optional<struct stat> stat_of(int fd);
+// The type of the file system the open file or folder is on (statfs's f_type).
+std::optional<long> file_system_of(int fd);
+// Gives the calling thread a descriptor table of its own, a copy of the one it shared; its
+// descriptors go with it when it ends.
+void own_descriptor_table();
 // Reads up to size bytes, from the file's position or from at.
 ssize_t read_some(int fd, void* into, std::size_t size);
 ssize_t read_some_at(int fd, void* into, std::size_t size, off_t at);

@@ -1,10 +1,7 @@
 #include "scan.hpp"
 
-#include <fcntl.h>
 #include <malloc.h>
-#include <sched.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 
 #include <algorithm>
 #include <functional>
@@ -48,11 +45,11 @@ struct Listing {
 // the folder the last listing saw (a folder mounted over is not the one watched). Sets its
 // identity.
 bool heard_in(const Root& root, std::string_view folder, int fd, ScanCache::Folder& identity) {
-  struct stat self;
-  struct statfs system;
-  if (::fstat(fd, &self) != 0 || ::fstatfs(fd, &system) != 0) return false;
-  identity = {self.st_dev, self.st_ino};
-  if (!root.cache || !root.cache->local(system.f_type)) return false;
+  const auto self = os::stat_of(fd);
+  const auto system = os::file_system_of(fd);
+  if (!self || !system) return false;
+  identity = {self->st_dev, self->st_ino};
+  if (!root.cache || !root.cache->local(*system)) return false;
   // A folder the last listing did not see is new since the watcher began, which it heard.
   const auto before = root.cache->folders.find(std::string(folder));
   return before == root.cache->folders.end() || before->second == identity;
@@ -85,9 +82,8 @@ Result<void> list_folder(const Root& root, std::string_view folder, Listing& lis
     if (!name.ends_with(".md")) continue;
     unsigned char type = (*entry)->d_type;
     if (type == DT_UNKNOWN) {
-      struct stat info;
-      if (fstatat(fd, (*entry)->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        type = IFTODT(info.st_mode);
+      if (const auto info = os::stat_at(fd, (*entry)->d_name)) {
+        type = IFTODT(info->st_mode);
       } else if (errno == ENOENT) {
         continue;
       } else {
@@ -168,11 +164,10 @@ Outcome read_one(const Listing& listing, const Job& job, const ScanCache::Seen* 
   const bool local = listing.heard[folder];
   if (seen) {
     if (heard && local && seen->heard && !heard->contains(job.rel)) return {File{}, *seen, seen, {}};
-    struct stat now;
-    if (fstatat(dir, job.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(now.st_mode) &&
-        now.st_ino == seen->inode && now.st_size == seen->size && same_time(now.st_mtim, seen->modified) &&
-        same_time(now.st_ctim, seen->changed)) {
-      return {File{}, remembered(now, local), seen, {}};
+    const auto now = os::stat_at(dir, job.name.c_str());
+    if (now && S_ISREG(now->st_mode) && now->st_ino == seen->inode && now->st_size == seen->size &&
+        same_time(now->st_mtim, seen->modified) && same_time(now->st_ctim, seen->changed)) {
+      return {File{}, remembered(*now, local), seen, {}};
     }
   }
   struct stat info;
@@ -218,7 +213,7 @@ Result<Collected> collect(const Root& root, const ScanCache* unchanged,
       // Every open and close takes the lock of the descriptor table it lands in; threads
       // sharing one spent most of a large listing waiting for it. A copy of its own costs
       // each thread one copy of the table, and its descriptors go when it ends.
-      ::unshare(CLONE_FILES);
+      os::own_descriptor_table();
       work();
     });
   }

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "commands.hpp"
+#include "difference.hpp"
 #include "in_child.hpp"
 #include "json_text.hpp"
 #include "open_root.hpp"
@@ -65,19 +66,6 @@ void write_mapped(const fs::path& path, std::string_view text) {
   ::msync(mapped, text.size(), MS_SYNC);
   ::munmap(mapped, text.size());
   ::close(fd);
-}
-
-// A difference answer applied to the listing it names, as the page applies it.
-json resolve(const json& earlier, const json& answer) {
-  json files = json::array();
-  for (const auto& entry : answer["entries"]) {
-    if (!entry.is_array()) {
-      files.push_back(entry);
-      continue;
-    }
-    for (std::size_t i = entry[0], end = i + entry[1].get<std::size_t>(); i < end; ++i) files.push_back(earlier[i]);
-  }
-  return files;
 }
 
 struct Heard : ::testing::Test {

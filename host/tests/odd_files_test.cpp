@@ -12,6 +12,7 @@
 #include <map>
 
 #include "commands.hpp"
+#include "difference.hpp"
 #include "quiet_host.hpp"
 #include "scripted_chooser.hpp"
 #include "temp_folder.hpp"
@@ -71,19 +72,6 @@ std::map<std::string, std::string> shapes(const fs::path& root) {
                                                           std::to_string(info.st_mtim.tv_nsec);
   }
   return out;
-}
-
-// The records of a difference answer, its runs taken from the listing it names.
-json resolve(const json& earlier, const json& answer) {
-  json files = json::array();
-  for (const auto& entry : answer["entries"]) {
-    if (!entry.is_array()) {
-      files.push_back(entry);
-      continue;
-    }
-    for (std::size_t i = entry[0], end = i + entry[1].get<std::size_t>(); i < end; ++i) files.push_back(earlier[i]);
-  }
-  return files;
 }
 
 // Each record as its JSON text, in listing order.

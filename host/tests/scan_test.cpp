@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "difference.hpp"
 #include "json_text.hpp"
 #include "open_root.hpp"
 #include "split_listing.hpp"
@@ -96,19 +97,6 @@ TEST(Scan, RefusedFilesKeepTheirPlaceAmongMany) {
 }
 
 using json = nlohmann::json;
-
-// A difference answer applied to the listing it names, as the page applies it.
-json resolve(const json& earlier, const json& answer) {
-  json files = json::array();
-  for (const auto& entry : answer["entries"]) {
-    if (!entry.is_array()) {
-      files.push_back(entry);
-      continue;
-    }
-    for (std::size_t i = entry[0], end = i + entry[1].get<std::size_t>(); i < end; ++i) files.push_back(earlier[i]);
-  }
-  return files;
-}
 
 json fresh_scan(const fs::path& root) {
   const auto files = vault::scan(OpenRoot(root));
