@@ -111,8 +111,7 @@ class InotifyWatcher final : public Watcher {
       if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
       unsigned char type = (*entry)->d_type;
       if (type == DT_UNKNOWN) {
-        struct stat info;
-        type = ::fstatat(dir->get(), name, &info, AT_SYMLINK_NOFOLLOW) == 0 ? IFTODT(info.st_mode) : DT_UNKNOWN;
+        if (const auto info = os::stat_at(dir->get(), name)) type = static_cast<unsigned char>(IFTODT(info->st_mode));
       }
       if (found) found->push_back(current / name);
       if (descend && type == DT_DIR) pending.push_back(current / name);

@@ -213,7 +213,9 @@ TEST_F(Heard, AnOutsideChangeIsListedAsAFreshScanReadsIt) {
       change_heard([&] { c.change(root()); });
     }
     const bool trusted = refresh();
-    if (c.trusted) EXPECT_EQ(trusted, *c.trusted) << c.name;
+    if (c.trusted) {
+      EXPECT_EQ(trusted, *c.trusted) << c.name;
+    }
     EXPECT_EQ(files, fresh_scan()) << c.name;
   }
   // Once every file has settled, a refresh that heard nothing answers the whole earlier listing
