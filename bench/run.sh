@@ -3,8 +3,9 @@
 # journal, saving one entry, parsing a 50,000-entry listing in the UI's own modules, the
 # time from an outside edit to the page's change event in the real program, and what the user
 # waits for in the real window, on the Today page, on the Inbox and in the evening and on the
-# longer view's pages, from the event to the painted frame, a thousand kills of the program during
-# its saves and a 30-minute soak of the window (the last eight need Xvfb, dbus-daemon and
+# longer view's pages, from the event to the painted frame, what the idle window repaints after a
+# page switch, a thousand kills of the program during
+# its saves and a 30-minute soak of the window (the last nine need Xvfb, dbus-daemon and
 # WebKitWebDriver, as the end-to-end tests do), and ten million executions of each fuzz target.
 # Usage: bench/run.sh [BUILD_DIR] [WORK_DIR]   (WORK_DIR must be on the disk to measure)
 set -euo pipefail
@@ -42,6 +43,8 @@ LUMETH_BINARY="$build_dir/lumeth-day" LUMETH_GENERATE="$build_dir/bench/lumeth_g
   node "$source_dir/bench/periods_bench.mjs"
 LUMETH_BINARY="$build_dir/lumeth-day" LUMETH_GENERATE="$build_dir/bench/lumeth_generate" \
   node "$source_dir/bench/inbox_bench.mjs"
+LUMETH_BINARY="$build_dir/lumeth-day" LUMETH_GENERATE="$build_dir/bench/lumeth_generate" \
+  node "$source_dir/bench/idle_frames.mjs"
 LUMETH_BINARY="$build_dir/lumeth-day" node "$source_dir/bench/kills.mjs"
 LUMETH_BINARY="$build_dir/lumeth-day" LUMETH_GENERATE="$build_dir/bench/lumeth_generate" \
   node "$source_dir/bench/soak.mjs"
