@@ -246,6 +246,20 @@ test("every navigation starts the page area at its top, once its scrolling is se
   await size(s, 1220, 810);
 });
 
+// WebKitGTK's own overlay scrollbar takes no room, and shows itself and fades out, frames for
+// seconds, whenever the page area starts to overflow, as at a page switch, with nothing scrolled.
+test("the page area's scrollbar is drawn by the page's own rules, in its own room", async () => {
+  const s = running.at(-1).session;
+  await size(s, 760, 570);
+  try {
+    const bar = await s.execute(`const main = document.querySelector("main");
+      return { scrolls: main.scrollHeight > main.clientHeight, room: main.offsetWidth - main.clientWidth };`);
+    assert.deepEqual(bar, { scrolls: true, room: 6 });
+  } finally {
+    await size(s, 1220, 810);
+  }
+});
+
 test("at 760 × 570 the sidebar lists every section, and its list shows no scrollbar over a sheet", async () => {
   const s = running.at(-1).session;
   const folded = await s.execute("return document.querySelector('nav button[aria-expanded]').ariaExpanded === 'false'");
