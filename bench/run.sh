@@ -36,6 +36,7 @@ LUMETH_BINARY="$build_dir/lumeth-day" LUMETH_GENERATE="$build_dir/bench/lumeth_g
   node "$source_dir/bench/window_bench.mjs"
 LUMETH_BINARY="$build_dir/lumeth-day" LUMETH_GENERATE="$build_dir/bench/lumeth_generate" \
   node "$source_dir/bench/transport_bench.mjs"
+LUMETH_BINARY="$build_dir/lumeth-day" LUMETH_GENERATE="$build_dir/bench/lumeth_generate" \
   node "$source_dir/bench/opening_gaps.mjs"
 LUMETH_BINARY="$build_dir/lumeth-day" LUMETH_GENERATE="$build_dir/bench/lumeth_generate" \
   node "$source_dir/bench/today_bench.mjs"
