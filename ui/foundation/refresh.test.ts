@@ -124,6 +124,14 @@ describe("refreshing by difference", () => {
     await vi.advanceTimersByTimeAsync(0);
     expect(sinces().slice(asked)).toEqual([0, 0]);
     expect([s.session.records[0], s.session.records[1].$body]).toEqual([before[0], "changed"]);
+
+    // Asked for while a focus refresh is under way, it is the refresh that follows that one.
+    onWindowBlur(s.app);
+    onWindowFocus(s.app);
+    runShortcut(s.app, "refresh");
+    await vi.advanceTimersByTimeAsync(0);
+    const [focused, reloaded, ...more] = sinces().slice(asked + 2);
+    expect([Number(focused) > 0, reloaded, more]).toEqual([true, 0, []]);
   });
 });
 

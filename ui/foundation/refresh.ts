@@ -115,8 +115,12 @@ export async function refreshJournal(app: App, paths: readonly string[] = [], wh
   if (!session.token || session.sample) return;
   if (session.busy || session.refreshing) {
     session.pending = true;
+    session.pendingWhole ||= whole;
     return;
   }
+  // A whole reload asked for while the session was busy is the one that runs after it.
+  whole ||= session.pendingWhole;
+  session.pendingWhole = false;
   const generation = ++session.generation;
   const token = session.token;
   session.refreshing = true;

@@ -64,6 +64,8 @@ export class Session {
   generation = 0;
   refreshing = false;
   pending = false;
+  /** the refresh that waits is to read every file again (Ctrl+R) */
+  pendingWhole = false;
   changedPaths = new Set<string>();
   /** the copies (path and hash) whose texts the host was asked to keep in this opening */
   keptCopies = new Set<string>();
@@ -131,6 +133,7 @@ export function resetView(app: App): void {
   clearTimeout(session.debounce);
   session.debounce = undefined;
   session.pending = false;
+  session.pendingWhole = false;
   session.lesson = -1;
   clearView(app);
 }
