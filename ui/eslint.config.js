@@ -1,6 +1,6 @@
 // The UI's boundaries, checked by the test command: only the typed bridge touches the host's
-// message handler, a feature reaches other code only through the foundation and the shared
-// modules, never through another feature's files, and neither the foundation nor a shared module
+// message handler, a feature reaches other code only through the foundation and the common
+// modules, never through another feature's files, and neither the foundation nor a common module
 // imports a feature.
 import js from "@eslint/js";
 import svelte from "eslint-plugin-svelte";
@@ -61,19 +61,19 @@ export default ts.config(
     files: [`${feature}/**`],
     rules: importsOf(
       features.filter((other) => other !== feature),
-      `A feature imports the foundation and the shared modules, never another feature (${feature}).`,
+      `A feature imports the foundation and the common modules, never another feature (${feature}).`,
     ),
   })),
-  // The tests of the foundation and of the shared modules may check how the features use them.
+  // The tests of the foundation and of the common modules may check how the features use them.
   {
-    files: ["shared/**"],
+    files: ["common/**"],
     ignores: ["**/*.test.ts"],
-    rules: importsOf(features, "A shared module belongs to no feature and imports none."),
+    rules: importsOf(features, "A common module belongs to no feature and imports none."),
   },
   {
     files: ["foundation/**"],
     ignores: ["**/*.test.ts"],
-    rules: importsOf([...features, "shared"], "The foundation knows no feature."),
+    rules: importsOf([...features, "common"], "The foundation knows no feature."),
   },
   {
     files: ["foundation/host.ts", "foundation/bridge/**"],

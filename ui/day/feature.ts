@@ -12,14 +12,14 @@ import QuickSheet from "./inbox/QuickSheet.svelte";
 import { planSlice } from "./morning/plan.svelte";
 import { restartSlice } from "./restart/restart.svelte";
 import FromInboxSheet from "./morning/FromInboxSheet.svelte";
-import ReplaceSheet from "../shared/tasks/ReplaceSheet.svelte";
-import ResolveSheet from "../shared/tasks/ResolveSheet.svelte";
+import ReplaceSheet from "../common/tasks/ReplaceSheet.svelte";
+import ResolveSheet from "../common/tasks/ResolveSheet.svelte";
 import TaskMenuSheet from "./tasks/TaskMenuSheet.svelte";
-import { openResolve } from "../shared/tasks/actions";
+import { openResolve } from "../common/tasks/actions";
 import { captureFromDesktop } from "./inbox/capture";
 import { listen } from "../foundation/host";
-import { rowKeyGroup } from "../shared/tasks/rowKeys";
-import { resolveSlice } from "../shared/tasks/sheetTexts.svelte";
+import { rowKeyGroup } from "../common/tasks/rowKeys";
+import { resolveSlice } from "../common/tasks/sheetTexts.svelte";
 import { dayPages } from "./pages";
 
 export const day: Feature = {

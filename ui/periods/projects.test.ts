@@ -2,7 +2,7 @@
 import { describe, expect, it } from "vitest";
 import { editorBatch } from "../foundation/editor/batch";
 import { checkLimits } from "../foundation/limits";
-import { record } from "../shared/fakeJournal";
+import { record } from "../common/fakeJournal";
 import type { EntryRecord } from "../foundation/entries";
 import { Caches } from "../foundation/caches";
 

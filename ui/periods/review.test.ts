@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { namedEntry, type EntryRecord } from "../foundation/entries";
-import { record } from "../shared/fakeJournal";
+import { record } from "../common/fakeJournal";
 import { answersOf, joinedAnswers, reviewBatch } from "./review";
 import { Caches } from "../foundation/caches";
 

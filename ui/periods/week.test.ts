@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { newestFirst, tasksByDateOf } from "../foundation/collections";
-import { record } from "../shared/fakeJournal";
+import { record } from "../common/fakeJournal";
 import { markedDates, movingTasks, prioritiesSum, promisesOf, weekDates, weekDays } from "./week";
 import { Caches } from "../foundation/caches";
 

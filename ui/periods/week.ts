@@ -5,7 +5,7 @@ import { isDatedDay } from "../foundation/collections";
 import { entryName, isActive, kindFolders, type EntryRecord } from "../foundation/entries";
 import { recordAt } from "../foundation/positions";
 import { count, isDone } from "../foundation/fields";
-import { isMovedTwice } from "../shared/tasks/rules";
+import { isMovedTwice } from "../common/tasks/rules";
 
 /** The seven dates of the week that starts on the Monday. */
 export function weekDates(monday: string): string[] {

@@ -6,7 +6,7 @@ import { newEntry } from "../foundation/entries";
 import { entryFile } from "../foundation/fakeHost";
 import { navigate } from "../foundation/navigation";
 import { saveBatch } from "../foundation/save";
-import { openedJournal } from "../shared/fakeJournal";
+import { openedJournal } from "../common/fakeJournal";
 import { openWeekly, saveWeekly, weeklySlice } from "./weekly.svelte";
 
 beforeEach(() => {

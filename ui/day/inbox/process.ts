@@ -3,8 +3,8 @@ import type { App } from "../../foundation/app.svelte";
 import { newEntry, type EntryRecord } from "../../foundation/entries";
 import { flagText } from "../../foundation/fields";
 import { saveBatch } from "../../foundation/save";
-import { archiveTask, rescheduleTask } from "../../shared/tasks/actions";
-import { storedTask } from "../../shared/tasks/rules";
+import { archiveTask, rescheduleTask } from "../../common/tasks/actions";
+import { storedTask } from "../../common/tasks/rules";
 
 /** The item's text as a new note, followed by the item archived: the task stays findable. */
 function notesBatch(item: EntryRecord): EntryRecord[] {

@@ -3,7 +3,7 @@ import type { App } from "../../foundation/app.svelte";
 import { addDays } from "../../foundation/dates";
 import type { EntryRecord } from "../../foundation/entries";
 import { saveBatch } from "../../foundation/save";
-import { rescheduleTask } from "../../shared/tasks/actions";
+import { rescheduleTask } from "../../common/tasks/actions";
 
 /** "Перенести": to the day after the day in view, counted as a move. */
 export function moveToTomorrow(app: App, task: EntryRecord): Promise<boolean> {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { EntryRecord } from "../../foundation/entries";
-import { task } from "../../shared/tasks/testTasks";
+import { task } from "../../common/tasks/testTasks";
 import { leftShown, minutesLeft, sampleMinute, stopSuggestion } from "./suggestion";
 
 const today = "2026-03-04";
