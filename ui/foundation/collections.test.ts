@@ -1,23 +1,16 @@
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { inboxOf } from "./collections";
-import { isInboxItem, kindFolders, type EntryRecord, type Kind } from "./entries";
+import { isInboxItem, type EntryRecord, type Kind } from "./entries";
 import { type PageId } from "./view.svelte";
 import { testApp } from "../testApp";
+import { record } from "../common/fakeJournal";
 
 const { app } = testApp();
 const { session, view } = app;
 
 const entry = (kind: Kind, name: string, fields: Record<string, string> = {}): EntryRecord =>
-  ({
-    uid: name,
-    title: name,
-    $path: `${kindFolders[kind]}/${name}.md`,
-    $kind: kind,
-    $body: "",
-    $hash: "h",
-    ...fields,
-  }) as EntryRecord;
+  record(kind, name, { uid: name, ...fields });
 const names = (records: readonly EntryRecord[]) => records.map((record) => record.uid);
 
 describe("derived collections", () => {
